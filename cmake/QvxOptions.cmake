@@ -1,0 +1,15 @@
+# Warnings, sanitizers and the product-line definition, applied to every target
+# of the project through one interface library.
+add_library(qvx_options INTERFACE)
+target_compile_options(qvx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(QVX_WERROR)
+  target_compile_options(qvx_options INTERFACE -Werror)
+endif()
+if(QVX_PRODUCT_LINE STREQUAL "7")
+  target_compile_definitions(qvx_options INTERFACE QVX_LINE7=1)
+endif()
+if(QVX_SANITIZE)
+  target_compile_options(qvx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(qvx_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(qvx_options INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine:
+#   scripts/setup.sh deps   install the Debian packages the project needs
+#   scripts/setup.sh demo   deps, release build, then run the program on a demo installation
+#   scripts/setup.sh test   deps, then build and run every test (9.x debug, 7.x, sanitizers)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+jobs=$(nproc)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_deps() {
+    mapfile -t wanted < <(grep -vE '^\s*(#|$)' scripts/packages.txt)
+    local missing=()
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local preset=$1
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+}
+
+run_tests() {
+    local preset=$1
+    echo "== tests: $preset"
+    ctest --preset "$preset" -j "$jobs"
+}
+
+case "${1:-}" in
+deps)
+    install_deps
+    ;;
+demo)
+    install_deps
+    build release
+    exec scripts/demo.sh build/release
+    ;;
+test)
+    install_deps
+    build debug
+    run_tests debug
+    build line7
+    run_tests line7
+    build asan
+    run_tests asan
+    ;;
+*)
+    echo "usage: $0 deps|demo|test" >&2
+    exit 2
+    ;;
+esac
