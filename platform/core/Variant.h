@@ -36,7 +36,7 @@ struct ArrayBound {
 // server. Arrays have value semantics: copying a variant copies its array.
 class Variant {
 public:
-    Variant() = default;
+    Variant();
     Variant(int value);
     Variant(std::int64_t value);
     Variant(double value);
@@ -121,5 +121,8 @@ private:
     std::unique_ptr<VariantArray> m_array;
     Variant* m_ref = nullptr;
 };
+
+// The variant as text; empty and null give "".
+std::string VarToStr(const Variant& value);
 
 } // namespace plat

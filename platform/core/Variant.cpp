@@ -1,0 +1,562 @@
+#include "platform/core/Variant.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+
+#include <cmath>
+#include <limits>
+
+namespace plat {
+
+// Elements of the last dimension lie next to each other, so that a row of a
+// two-dimensional array is contiguous and Redim of the last dimension keeps
+// each row's leading elements.
+class VariantArray {
+public:
+    explicit VariantArray(std::vector<ArrayBound> bounds)
+        : m_bounds(std::move(bounds))
+    {
+        if (m_bounds.empty() || m_bounds.size() > 2)
+            throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(m_bounds.size()));
+        size_t count = 1;
+        for (const ArrayBound& b : m_bounds) {
+            if (b.Count() < 0)
+                throw EVariantError("Invalid variant array bounds [" + std::to_string(b.Low) + ".." + std::to_string(b.High) + "]");
+            count *= static_cast<size_t>(b.Count());
+        }
+        m_elements.resize(count);
+    }
+
+    int DimCount() const { return static_cast<int>(m_bounds.size()); }
+
+    const ArrayBound& Bound(int dim) const
+    {
+        if (dim < 1 || dim > DimCount())
+            throw EVariantError("Variant array has no dimension " + std::to_string(dim));
+        return m_bounds[static_cast<size_t>(dim - 1)];
+    }
+
+    Variant& Element(int i)
+    {
+        RequireDims(1);
+        return m_elements[Offset(m_bounds[0], i)];
+    }
+
+    Variant& Element(int i, int j)
+    {
+        RequireDims(2);
+        return m_elements[Offset(m_bounds[0], i) * static_cast<size_t>(m_bounds[1].Count()) + Offset(m_bounds[1], j)];
+    }
+
+    void Redim(int newHigh)
+    {
+        ArrayBound& last = m_bounds.back();
+        if (newHigh < last.Low - 1)
+            throw EVariantError("Invalid variant array bound " + std::to_string(newHigh) + " below low bound " + std::to_string(last.Low));
+        const auto oldCount = static_cast<size_t>(last.Count());
+        const auto newCount = static_cast<size_t>(newHigh - last.Low + 1);
+        const size_t rows = m_bounds.size() == 2 ? static_cast<size_t>(m_bounds[0].Count()) : 1;
+        std::vector<Variant> resized(rows * newCount);
+        const size_t kept = std::min(oldCount, newCount);
+        for (size_t r = 0; r < rows; ++r) {
+            for (size_t c = 0; c < kept; ++c)
+                resized[r * newCount + c] = std::move(m_elements[r * oldCount + c]);
+        }
+        m_elements = std::move(resized);
+        last.High = newHigh;
+    }
+
+    bool operator==(const VariantArray& other) const
+    {
+        if (m_bounds.size() != other.m_bounds.size())
+            return false;
+        for (size_t d = 0; d < m_bounds.size(); ++d) {
+            if (m_bounds[d].Low != other.m_bounds[d].Low || m_bounds[d].High != other.m_bounds[d].High)
+                return false;
+        }
+        return m_elements == other.m_elements;
+    }
+
+    std::string DescribeBounds() const
+    {
+        std::string text = "[";
+        for (size_t d = 0; d < m_bounds.size(); ++d) {
+            if (d > 0)
+                text += ", ";
+            text += std::to_string(m_bounds[d].Low) + ".." + std::to_string(m_bounds[d].High);
+        }
+        return text + "]";
+    }
+
+private:
+    void RequireDims(int dims) const
+    {
+        if (DimCount() != dims)
+            throw EVariantError("Variant array has " + std::to_string(DimCount()) + " dimension(s), indexed with " + std::to_string(dims));
+    }
+
+    static size_t Offset(const ArrayBound& bound, int index)
+    {
+        if (index < bound.Low || index > bound.High)
+            throw EVariantError("Variant array index " + std::to_string(index) + " out of bounds [" + std::to_string(bound.Low) + ".." + std::to_string(bound.High) + "]");
+        return static_cast<size_t>(index - bound.Low);
+    }
+
+    std::vector<ArrayBound> m_bounds;
+    std::vector<Variant> m_elements;
+};
+
+namespace {
+
+[[noreturn]] void CannotConvert(VarType from, const char* to, const std::string& text = {})
+{
+    std::string message = std::string("Could not convert variant of type (") + Variant::TypeName(from) + ") into type (" + to + ")";
+    if (from == VarType::String)
+        message += ": " + QuotedStr(text);
+    throw EConvertError(message);
+}
+
+} // namespace
+
+Variant::Variant() = default;
+
+Variant::Variant(int value)
+    : m_type(VarType::Integer)
+    , m_int(value)
+{
+}
+
+Variant::Variant(std::int64_t value)
+    : m_type(VarType::Integer)
+    , m_int(value)
+{
+}
+
+Variant::Variant(double value)
+    : m_type(VarType::Float)
+    , m_float(value)
+{
+}
+
+Variant::Variant(bool value)
+    : m_type(VarType::Boolean)
+    , m_bool(value)
+{
+}
+
+Variant::Variant(const char* text)
+    : m_type(VarType::String)
+    , m_text(text ? text : "")
+{
+}
+
+Variant::Variant(std::string text)
+    : m_type(VarType::String)
+    , m_text(std::move(text))
+{
+}
+
+Variant::Variant(std::string_view text)
+    : m_type(VarType::String)
+    , m_text(text)
+{
+}
+
+Variant::Variant(DispatchRef object)
+    : m_type(VarType::Dispatch)
+    , m_dispatch(std::move(object))
+{
+}
+
+Variant::~Variant() = default;
+
+Variant::Variant(const Variant& other)
+{
+    CopyFrom(other);
+}
+
+Variant::Variant(Variant&& other) noexcept
+    : m_type(other.m_type)
+    , m_bool(other.m_bool)
+    , m_int(other.m_int)
+    , m_float(other.m_float)
+    , m_text(std::move(other.m_text))
+    , m_dispatch(std::move(other.m_dispatch))
+    , m_array(std::move(other.m_array))
+    , m_ref(other.m_ref)
+{
+    other.Reset();
+}
+
+Variant& Variant::operator=(const Variant& other)
+{
+    if (this != &other) {
+        Variant copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept
+{
+    if (this != &other) {
+        m_type = other.m_type;
+        m_bool = other.m_bool;
+        m_int = other.m_int;
+        m_float = other.m_float;
+        m_text = std::move(other.m_text);
+        m_dispatch = std::move(other.m_dispatch);
+        m_array = std::move(other.m_array);
+        m_ref = other.m_ref;
+        other.Reset();
+    }
+    return *this;
+}
+
+void Variant::Reset() noexcept
+{
+    m_type = VarType::Empty;
+    m_bool = false;
+    m_int = 0;
+    m_float = 0;
+    m_text.clear();
+    m_dispatch.reset();
+    m_array.reset();
+    m_ref = nullptr;
+}
+
+void Variant::CopyFrom(const Variant& other)
+{
+    m_type = other.m_type;
+    m_bool = other.m_bool;
+    m_int = other.m_int;
+    m_float = other.m_float;
+    m_text = other.m_text;
+    m_dispatch = other.m_dispatch;
+    m_array = other.m_array ? std::make_unique<VariantArray>(*other.m_array) : nullptr;
+    m_ref = other.m_ref;
+}
+
+Variant Variant::Null()
+{
+    Variant v;
+    v.m_type = VarType::Null;
+    return v;
+}
+
+Variant Variant::FromDate(double days)
+{
+    Variant v;
+    v.m_type = VarType::Date;
+    v.m_float = days;
+    return v;
+}
+
+Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
+{
+    Variant v;
+    v.m_array = std::make_unique<VariantArray>(std::move(bounds));
+    v.m_type = VarType::Array;
+    return v;
+}
+
+Variant Variant::ArrayOf(std::initializer_list<Variant> elements)
+{
+    return ArrayOf(std::vector<Variant>(elements));
+}
+
+Variant Variant::ArrayOf(std::vector<Variant> elements)
+{
+    Variant v = CreateArray({ArrayBound{0, static_cast<int>(elements.size()) - 1}});
+    for (size_t i = 0; i < elements.size(); ++i)
+        v.At(static_cast<int>(i)) = std::move(elements[i]);
+    return v;
+}
+
+Variant Variant::Ref(Variant& target)
+{
+    Variant v;
+    v.m_type = VarType::ByRef;
+    v.m_ref = &target.Deref();
+    return v;
+}
+
+Variant& Variant::Deref()
+{
+    return m_type == VarType::ByRef ? *m_ref : *this;
+}
+
+const Variant& Variant::Deref() const
+{
+    return m_type == VarType::ByRef ? *m_ref : *this;
+}
+
+std::string Variant::AsString() const
+{
+    const Variant& v = Deref();
+    switch (v.m_type) {
+    case VarType::Empty:
+        return {};
+    case VarType::Integer:
+        return IntToStr(v.m_int);
+    case VarType::Float:
+        return FloatToStr(v.m_float);
+    case VarType::Boolean:
+        return v.m_bool ? "True" : "False";
+    case VarType::Date:
+        return DateTimeToStr(v.m_float);
+    case VarType::String:
+        return v.m_text;
+    default:
+        CannotConvert(v.m_type, "String");
+    }
+}
+
+std::int64_t Variant::AsInteger() const
+{
+    const Variant& v = Deref();
+    double number = 0;
+    switch (v.m_type) {
+    case VarType::Empty:
+        return 0;
+    case VarType::Integer:
+        return v.m_int;
+    case VarType::Boolean:
+        return v.m_bool ? -1 : 0;
+    case VarType::Float:
+    case VarType::Date:
+        number = v.m_float;
+        break;
+    case VarType::String: {
+        std::int64_t value = 0;
+        if (TryStrToInt64(v.m_text, value))
+            return value;
+        if (!TryStrToFloat(v.m_text, number))
+            CannotConvert(v.m_type, "Integer", v.m_text);
+        break;
+    }
+    default:
+        CannotConvert(v.m_type, "Integer");
+    }
+    // Round half to even, as the classic variant conversion does.
+    const double rounded = std::nearbyint(number);
+    if (!(rounded >= -9.2233720368547758e18 && rounded < 9.2233720368547758e18))
+        throw EConvertError("Variant value " + FloatToStr(number) + " is out of the integer range");
+    return static_cast<std::int64_t>(rounded);
+}
+
+int Variant::AsInt() const
+{
+    const std::int64_t value = AsInteger();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw EConvertError("Variant value " + IntToStr(value) + " is out of the 32-bit integer range");
+    return static_cast<int>(value);
+}
+
+double Variant::AsFloat() const
+{
+    const Variant& v = Deref();
+    switch (v.m_type) {
+    case VarType::Empty:
+        return 0;
+    case VarType::Integer:
+        return static_cast<double>(v.m_int);
+    case VarType::Boolean:
+        return v.m_bool ? -1 : 0;
+    case VarType::Float:
+    case VarType::Date:
+        return v.m_float;
+    case VarType::String: {
+        double value = 0;
+        if (!TryStrToFloat(v.m_text, value))
+            CannotConvert(v.m_type, "Double", v.m_text);
+        return value;
+    }
+    default:
+        CannotConvert(v.m_type, "Double");
+    }
+}
+
+bool Variant::AsBoolean() const
+{
+    const Variant& v = Deref();
+    switch (v.m_type) {
+    case VarType::Empty:
+        return false;
+    case VarType::Boolean:
+        return v.m_bool;
+    case VarType::Integer:
+        return v.m_int != 0;
+    case VarType::Float:
+    case VarType::Date:
+        return v.m_float != 0;
+    case VarType::String: {
+        const std::string text = Trim(v.m_text);
+        if (SameText(text, "True"))
+            return true;
+        if (SameText(text, "False"))
+            return false;
+        double value = 0;
+        if (!TryStrToFloat(text, value))
+            CannotConvert(v.m_type, "Boolean", v.m_text);
+        return value != 0;
+    }
+    default:
+        CannotConvert(v.m_type, "Boolean");
+    }
+}
+
+double Variant::AsDate() const
+{
+    const Variant& v = Deref();
+    if (v.m_type == VarType::String) {
+        double value = 0;
+        if (TryStrToFloat(v.m_text, value) || TryStrToDateTime(v.m_text, value))
+            return value;
+        CannotConvert(v.m_type, "Date", v.m_text);
+    }
+    if (v.m_type == VarType::Empty || v.m_type == VarType::Integer || v.m_type == VarType::Float || v.m_type == VarType::Date)
+        return v.AsFloat();
+    CannotConvert(v.m_type, "Date");
+}
+
+DispatchRef Variant::AsDispatch() const
+{
+    const Variant& v = Deref();
+    if (v.m_type != VarType::Dispatch)
+        throw EVariantError(std::string("Variant of type (") + TypeName(v.m_type) + ") holds no automation object");
+    return v.m_dispatch;
+}
+
+VariantArray& Variant::Array()
+{
+    Variant& v = Deref();
+    if (v.m_type != VarType::Array)
+        throw EVariantError(std::string("Variant of type (") + TypeName(v.m_type) + ") is not an array");
+    return *v.m_array;
+}
+
+const VariantArray& Variant::Array() const
+{
+    const Variant& v = Deref();
+    if (v.m_type != VarType::Array)
+        throw EVariantError(std::string("Variant of type (") + TypeName(v.m_type) + ") is not an array");
+    return *v.m_array;
+}
+
+int Variant::DimCount() const
+{
+    return Array().DimCount();
+}
+
+ArrayBound Variant::Bounds(int dim) const
+{
+    return Array().Bound(dim);
+}
+
+void Variant::Redim(int newHigh)
+{
+    Array().Redim(newHigh);
+}
+
+Variant& Variant::At(int i)
+{
+    return Array().Element(i);
+}
+
+const Variant& Variant::At(int i) const
+{
+    return const_cast<VariantArray&>(Array()).Element(i);
+}
+
+Variant& Variant::At(int i, int j)
+{
+    return Array().Element(i, j);
+}
+
+const Variant& Variant::At(int i, int j) const
+{
+    return const_cast<VariantArray&>(Array()).Element(i, j);
+}
+
+bool Variant::operator==(const Variant& other) const
+{
+    const Variant& a = Deref();
+    const Variant& b = other.Deref();
+    if (a.m_type != b.m_type)
+        return false;
+    switch (a.m_type) {
+    case VarType::Empty:
+    case VarType::Null:
+        return true;
+    case VarType::Integer:
+        return a.m_int == b.m_int;
+    case VarType::Float:
+    case VarType::Date:
+        return a.m_float == b.m_float;
+    case VarType::Boolean:
+        return a.m_bool == b.m_bool;
+    case VarType::String:
+        return a.m_text == b.m_text;
+    case VarType::Dispatch:
+        return a.m_dispatch == b.m_dispatch;
+    case VarType::Array:
+        return *a.m_array == *b.m_array;
+    case VarType::ByRef:
+        break;
+    }
+    return false;
+}
+
+std::string Variant::Describe() const
+{
+    switch (m_type) {
+    case VarType::Empty:
+    case VarType::Null:
+    case VarType::Dispatch:
+        return TypeName(m_type);
+    case VarType::String:
+        return std::string("String ") + QuotedStr(m_text);
+    case VarType::Array:
+        return std::string("Array ") + m_array->DescribeBounds();
+    case VarType::ByRef:
+        return "ByRef -> " + m_ref->Describe();
+    default:
+        return std::string(TypeName(m_type)) + " " + AsString();
+    }
+}
+
+const char* Variant::TypeName(VarType type)
+{
+    switch (type) {
+    case VarType::Empty:
+        return "Empty";
+    case VarType::Null:
+        return "Null";
+    case VarType::Integer:
+        return "Integer";
+    case VarType::Float:
+        return "Double";
+    case VarType::Boolean:
+        return "Boolean";
+    case VarType::Date:
+        return "Date";
+    case VarType::String:
+        return "String";
+    case VarType::Dispatch:
+        return "Dispatch";
+    case VarType::Array:
+        return "Array";
+    case VarType::ByRef:
+        return "ByRef";
+    }
+    return "Unknown";
+}
+
+std::string VarToStr(const Variant& value)
+{
+    return value.Deref().IsClear() ? std::string() : value.AsString();
+}
+
+} // namespace plat
