@@ -1,6 +1,7 @@
 #include "platform/core/DateTime.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/MachineStore.h"
 #include "platform/core/StrUtils.h"
 
 #include <algorithm>
@@ -79,11 +80,30 @@ std::optional<FormatSettings>& CachedSettings()
     return settings;
 }
 
+// A stored value replaces the default only when it is non-empty text.
+void ReadSetting(const TRegistry& store, const char* name, std::string& setting)
+{
+    if (store.GetDataType(name) != TRegDataType::String)
+        return;
+    std::string value = store.ReadString(name);
+    if (!value.empty())
+        setting = std::move(value);
+}
+
 const FormatSettings& Settings()
 {
     std::optional<FormatSettings>& cached = CachedSettings();
-    if (!cached)
-        cached = FormatSettings{};
+    if (!cached) {
+        FormatSettings settings;
+        TRegistry store;
+        if (store.OpenKeyReadOnly("Control Panel\\International")) {
+            ReadSetting(store, "sDate", settings.DateSeparator);
+            ReadSetting(store, "sTime", settings.TimeSeparator);
+            ReadSetting(store, "sShortDate", settings.ShortDateFormat);
+            ReadSetting(store, "sLongTime", settings.LongTimeFormat);
+        }
+        cached = std::move(settings);
+    }
     return *cached;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -202,6 +203,12 @@ double StrToFloat(std::string_view text)
 
 std::string FloatToStr(double value)
 {
+    return FloatToStrG(value, 15);
+}
+
+std::string FloatToStrG(double value, int precision)
+{
+    precision = std::clamp(precision, 1, 18);
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -209,7 +216,7 @@ std::string FloatToStr(double value)
     if (value == 0)
         return "0";
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
     // buffer: [-]d.dddddddddddddde[+-]xx
     std::string_view s(buffer);
     const bool negative = s[0] == '-';
@@ -225,7 +232,7 @@ std::string FloatToStr(double value)
         digits.pop_back();
 
     std::string result = negative ? "-" : "";
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= precision || exponent < -5) {
         result += digits[0];
         if (digits.size() > 1)
             result += "." + digits.substr(1);

@@ -37,6 +37,8 @@ bool TryStrToFloat(std::string_view text, double& value);
 // Up to 15 significant digits, no trailing zeros ("1.5", "0.1", "100");
 // exponent form ("1E20", "1.5E-7") for very large or very small values.
 std::string FloatToStr(double value);
+// The same with `precision` significant digits (1..18).
+std::string FloatToStrG(double value, int precision);
 
 bool StartsText(std::string_view prefix, std::string_view text);
 std::string QuotedStr(std::string_view text);
