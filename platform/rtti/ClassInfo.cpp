@@ -1,0 +1,130 @@
+#include "platform/rtti/ClassInfo.h"
+
+#include "platform/core/StrUtils.h"
+#include "platform/rtti/ClassBuilder.h"
+#include "platform/rtti/RttiError.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace plat {
+
+TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, const std::type_info& cppType, Factory factory,
+                       std::vector<TPropInfo> properties, std::vector<TMethodInfo> methods)
+    : m_name(std::move(name))
+    , m_parent(parent)
+    , m_cppType(&cppType)
+    , m_factory(factory)
+    , m_properties(std::move(properties))
+    , m_methods(std::move(methods))
+    , m_typeInfo(TTypeInfo::ForClass(m_name, this, cppType))
+{
+    for (TPropInfo& prop : m_properties)
+        prop.DeclaringClass = this;
+}
+
+bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
+{
+    for (const TClassInfo* c = this; c; c = c->m_parent) {
+        if (c == &ancestor)
+            return true;
+    }
+    return false;
+}
+
+std::vector<const TClassInfo*> TClassInfo::Chain() const
+{
+    std::vector<const TClassInfo*> chain;
+    for (const TClassInfo* c = this; c; c = c->m_parent)
+        chain.push_back(c);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (const TClassInfo* c = this; c; c = c->m_parent) {
+        for (const TPropInfo& prop : c->m_properties) {
+            if (SameText(prop.Name, name))
+                return &prop;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const TPropInfo*> TClassInfo::Properties() const
+{
+    std::vector<const TPropInfo*> list;
+    for (const TClassInfo* c : Chain()) {
+        for (const TPropInfo& prop : c->m_properties) {
+            auto hidden = std::find_if(list.begin(), list.end(),
+                                       [&](const TPropInfo* p) { return SameText(p->Name, prop.Name); });
+            if (hidden != list.end())
+                *hidden = &prop;
+            else
+                list.push_back(&prop);
+        }
+    }
+    return list;
+}
+
+const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (const TClassInfo* c = this; c; c = c->m_parent) {
+        for (const TMethodInfo& method : c->m_methods) {
+            if (SameText(method.Name, name))
+                return &method;
+        }
+    }
+    return nullptr;
+}
+
+const TMethodInfo* TClassInfo::FindMethodByCode(TMethod::CodePtr code) const
+{
+    if (!code)
+        return nullptr;
+    for (const TClassInfo* c = this; c; c = c->m_parent) {
+        for (const TMethodInfo& method : c->m_methods) {
+            if (method.Code == code)
+                return &method;
+        }
+    }
+    return nullptr;
+}
+
+TObject* TClassInfo::Create(TObject* context) const
+{
+    if (!m_factory)
+        throw EClassNotFound("Cannot create an instance of abstract class " + m_name);
+    return m_factory(context);
+}
+
+namespace detail {
+
+const TClassInfo& StoreClassInfo(std::unique_ptr<TClassInfo> info)
+{
+    // Class metadata lives until the process ends: objects destroyed during
+    // exit still ask for their class.
+    static auto* store = new std::vector<std::unique_ptr<TClassInfo>>;
+    store->push_back(std::move(info));
+    return *store->back();
+}
+
+void RaiseReadOnly(const std::string& className, const std::string& propName)
+{
+    throw EPropertyError("Property " + className + "." + propName + " is read-only");
+}
+
+void RaiseWrongClass(const std::string& propName, const TObject* value, const std::string& typeName)
+{
+    throw EPropertyError("Cannot assign a " + value->ClassName() + " to property " + propName + " of type "
+                         + typeName);
+}
+
+} // namespace detail
+
+} // namespace plat
