@@ -2,7 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/MachineStore.h"
-#include "tests/platform/core/TempFolder.h"
+#include "tests/platform/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(CodePage, LeadBytes)
 
 TEST(CodePage, AnsiCodePageFromStoreElseLocale)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.Path("machine.ini");
     ScopedStore store(path);
     const char* oldLang = std::getenv("LC_ALL");

@@ -1,7 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Exception.h"
-#include "tests/platform/core/TempFolder.h"
+#include "tests/platform/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "tests/platform/core/TempFolder.h"
+#include "tests/platform/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ protected:
     {
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     ScopedStore m_store;
 };
 

@@ -6,16 +6,16 @@
 #include <string>
 
 // A fresh folder under the system temporary folder, removed with everything in it.
-class TempFolder {
+class ScratchFolder {
 public:
-    TempFolder()
+    ScratchFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qvxcore-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string Path(const std::string& name = {}) const { return name.empty() ? m_path : m_path + "/" + name; }
 

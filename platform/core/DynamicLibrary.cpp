@@ -1,0 +1,72 @@
+#include "platform/core/DynamicLibrary.h"
+
+#include <dlfcn.h>
+#include <utility>
+
+namespace plat {
+
+TDynamicLibrary::~TDynamicLibrary()
+{
+    Unload();
+}
+
+TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr))
+    , m_fileName(std::move(other.m_fileName))
+    , m_lastError(std::move(other.m_lastError))
+{
+}
+
+TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept
+{
+    if (this != &other) {
+        Unload();
+        m_handle = std::exchange(other.m_handle, nullptr);
+        m_fileName = std::move(other.m_fileName);
+        m_lastError = std::move(other.m_lastError);
+    }
+    return *this;
+}
+
+bool TDynamicLibrary::Load(const std::string& path)
+{
+    Unload();
+    m_lastError.clear();
+    if (path.empty()) {
+        m_lastError = "No library name given";
+        return false;
+    }
+    m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        const char* error = ::dlerror();
+        m_lastError = error ? error : "Cannot load '" + path + "'";
+        return false;
+    }
+    m_fileName = path;
+    return true;
+}
+
+void TDynamicLibrary::Unload()
+{
+    if (m_handle)
+        ::dlclose(m_handle);
+    m_handle = nullptr;
+    m_fileName.clear();
+}
+
+void* TDynamicLibrary::Symbol(const char* name)
+{
+    if (!m_handle) {
+        m_lastError = std::string("No library loaded to find '") + name + "' in";
+        return nullptr;
+    }
+    ::dlerror();
+    void* address = ::dlsym(m_handle, name);
+    if (!address) {
+        const char* error = ::dlerror();
+        m_lastError = error ? error : "'" + std::string(name) + "' not found in " + m_fileName;
+    }
+    return address;
+}
+
+} // namespace plat

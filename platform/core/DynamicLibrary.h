@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// A shared library loaded at run time; unloaded when the object goes.
+class TDynamicLibrary {
+public:
+    TDynamicLibrary() = default;
+    explicit TDynamicLibrary(const std::string& path) { Load(path); }
+    ~TDynamicLibrary();
+    TDynamicLibrary(const TDynamicLibrary&) = delete;
+    TDynamicLibrary& operator=(const TDynamicLibrary&) = delete;
+    TDynamicLibrary(TDynamicLibrary&& other) noexcept;
+    TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
+
+    // Unloads what was loaded before. False with LastError() set on failure;
+    // a name without "/" is searched for the way the dynamic linker does.
+    bool Load(const std::string& path);
+    void Unload();
+    bool IsLoaded() const { return m_handle != nullptr; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& LastError() const { return m_lastError; }
+
+    // nullptr with LastError() set when the library lacks the symbol.
+    void* Symbol(const char* name);
+    template<typename Function>
+    Function SymbolAs(const char* name)
+    {
+        return reinterpret_cast<Function>(Symbol(name));
+    }
+
+private:
+    void* m_handle = nullptr;
+    std::string m_fileName;
+    std::string m_lastError;
+};
+
+} // namespace plat
