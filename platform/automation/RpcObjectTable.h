@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/automation/WireVariant.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace plat {
+
+// The objects one server connection has handed to its client. An object
+// keeps its id while the client holds references to it, so it comes back
+// as the same proxy; the client releases them by count (a release crossing
+// an answer that hands the object out again then leaves it alive).
+class RpcObjectTable : public WireObjectMapper {
+public:
+    explicit RpcObjectTable(DispatchRef root);
+    ~RpcObjectTable() override;
+
+    std::uint64_t ObjectToId(const DispatchRef& object) override;
+    DispatchRef IdToObject(std::uint64_t id) override;
+    // Unknown ids and surplus counts are ignored: a release has no answer.
+    void Release(std::uint64_t id, std::uint64_t count);
+    void Clear();
+    std::size_t Size() const { return m_byId.size(); }
+
+private:
+    struct Entry {
+        DispatchRef Object;
+        std::uint64_t Sent = 0; // references handed out and not yet released
+    };
+
+    std::unordered_map<std::uint64_t, Entry> m_byId;
+    std::unordered_map<const IDispatch*, std::uint64_t> m_byObject;
+    std::uint64_t m_nextId;
+};
+
+} // namespace plat

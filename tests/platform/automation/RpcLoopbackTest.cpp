@@ -1,0 +1,309 @@
+#include "LoopbackFixture.h"
+
+#include "platform/automation/OleCall.h"
+#include "platform/automation/RpcFrame.h"
+#include "platform/automation/RpcMessage.h"
+#include "platform/core/DateTime.h"
+
+#include <algorithm>
+#include <thread>
+
+using namespace plat;
+using namespace plat::test;
+
+namespace {
+
+// The raw tests speak for a client that holds no objects.
+class NoObjects : public WireObjectMapper {
+public:
+    std::uint64_t ObjectToId(const DispatchRef&) override { return 0; }
+    DispatchRef IdToObject(std::uint64_t id) override { throw EOleError("object " + std::to_string(id)); }
+};
+
+std::string RawRequest(std::uint32_t id, std::uint64_t object, const std::string& member,
+                       const std::vector<Variant>& args = {})
+{
+    NoObjects none;
+    return EncodeFrame(EncodeRequest(id, object, member, DispatchKind::Method, args, none));
+}
+
+RpcAnswer RawAnswer(const std::string& payload)
+{
+    NoObjects none;
+    return RpcInbound(payload).Answer(none);
+}
+
+std::string OleMessage(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const EOleError& e) {
+        return e.Message();
+    }
+    return "(no EOleError)";
+}
+
+Variant Grid(int lowRow, int highRow, int lowCol, int highCol)
+{
+    Variant grid = Variant::CreateArray({{lowRow, highRow}, {lowCol, highCol}});
+    for (int r = lowRow; r <= highRow; ++r)
+        for (int c = lowCol; c <= highCol; ++c)
+            grid.At(r, c) = std::to_string(r) + "," + std::to_string(c);
+    return grid;
+}
+
+} // namespace
+
+TEST_F(LoopbackTest, EveryVariantKindTravelsBothWays)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    const Variant values[] = {
+        Variant(),
+        Variant::Null(),
+        Variant(-7),
+        Variant(INT64_MAX),
+        Variant(3.25),
+        Variant(true),
+        Variant::FromDate(EncodeDate(1899, 12, 30)),
+        Variant::FromDate(EncodeDate(2026, 2, 28) + EncodeTime(23, 59, 59, 999)),
+        Variant("\xb9\xa4\xb5\xa5"),
+        Variant(std::string(40'000, 'x')),
+        Variant::ArrayOf({"WOPI27", "DS", "A01", "LEADER", true, false}),
+        Grid(1, 3, -2, 0),
+        Variant::CreateArray({{3, 2}}),
+        Variant::ArrayOf({Grid(0, 1, 5, 5), Variant::Null(), Variant::ArrayOf({1.5})}),
+        Variant(DispatchRef()),
+    };
+    for (const Variant& value : values) {
+        const Variant back = CallMethod(root, "Echo", {value});
+        EXPECT_EQ(back, value) << value.Describe() << " came back as " << back.Describe();
+    }
+}
+
+TEST_F(LoopbackTest, ByReferenceArgumentsAreWrittenBack)
+{
+    auto client = Connect();
+    Variant left = Grid(1, 2, 1, 2);
+    Variant right = "right";
+    const Variant untouched = 5;
+    CallMethod(client->Root(), "Swap", {Variant::Ref(left), Variant::Ref(right)});
+    EXPECT_EQ(left, Variant("right"));
+    EXPECT_EQ(right, Grid(1, 2, 1, 2));
+    Variant copy = untouched;
+    CallMethod(client->Root(), "Swap", {copy, Variant::Ref(right)});
+    EXPECT_EQ(copy, untouched);
+    EXPECT_EQ(right, untouched);
+}
+
+TEST_F(LoopbackTest, ReturnedObjectsBecomeCallableProxies)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    const Variant child = CallMethod(root, "Child", {"orders"});
+    ASSERT_TRUE(child.IsDispatch());
+    EXPECT_EQ(GetProperty(child, "Name").AsString(), "orders");
+    const Variant grandchild = CallMethod(child, "Child", {"lines"});
+    EXPECT_EQ(GetProperty(grandchild, "Name").AsString(), "lines");
+    // The same server object comes back as the same proxy, and a proxy sent
+    // back reaches the server's own object.
+    EXPECT_EQ(GetProperty(child, "Self"), child);
+    EXPECT_EQ(GetProperty(root, "Self").AsDispatch(), root.AsDispatch());
+    EXPECT_EQ(CallMethod(root, "NameOf", {grandchild}).AsString(), "lines");
+    EXPECT_EQ(probe.LiveObjects(), 3);
+}
+
+TEST_F(LoopbackTest, DroppedProxiesReleaseTheirServerObjects)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    {
+        Variant child = CallMethod(root, "Child", {"a"});
+        Variant again = GetProperty(child, "Self");
+        EXPECT_EQ(probe.LiveObjects(), 2);
+    }
+    // The release goes ahead of the next call, which the server answers after it.
+    CallMethod(root, "Echo", {1});
+    EXPECT_EQ(probe.LiveObjects(), 1);
+}
+
+TEST_F(LoopbackTest, ObjectsOfAConnectionAreReleasedWhenItCloses)
+{
+    auto first = Connect();
+    auto second = Connect();
+    const Variant kept = CallMethod(first->Root(), "Child", {"kept"});
+    CallMethod(second->Root(), "Child", {"dropped at once"});
+    SetProperty(first->Root(), "Tag", "first");
+    EXPECT_TRUE(GetProperty(second->Root(), "Tag").IsEmpty()) << "each connection has its own root";
+    second->Close();
+    ASSERT_TRUE(probe.AwaitLiveObjects(2)); // the first root and its child
+    first.reset();
+    ASSERT_TRUE(probe.AwaitLiveObjects(0));
+    EXPECT_THROW(GetProperty(kept, "Name"), ERpcError) << "a proxy outliving its connection";
+}
+
+TEST_F(LoopbackTest, ServerErrorsArriveWithTheirMessage)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    EXPECT_EQ(OleMessage([&] { CallMethod(root, "Fail", {"Row changed by another user"}); }),
+              "Row changed by another user");
+    EXPECT_EQ(OleMessage([&] { CallMethod(root, "FailPlain"); }), "plain failure");
+    EXPECT_EQ(OleMessage([&] { CallMethod(root, "Nope"); }), "Unknown name: Nope");
+    EXPECT_EQ(OleMessage([&] { CallMethod(root, "Echo"); }), "Wrong number of arguments for Echo: 0 given, 1 expected");
+    const DispatchRef local = std::make_shared<Node>(probe, "local");
+    EXPECT_NE(OleMessage([&] { CallMethod(root, "Echo", {local}); }).find("Only objects of the server"),
+              std::string::npos);
+    EXPECT_EQ(CallMethod(root, "Echo", {"still serving"}).AsString(), "still serving");
+    std::lock_guard lock(logMutex);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) {
+                                return line.find("Nope failed: EOleError: Unknown name: Nope") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(LoopbackTest, RawRequestsForUnknownObjectsAndMalformedMessagesGetErrorAnswers)
+{
+    auto socket = RawSocket();
+    WriteRaw(socket, RawRequest(41, 99, "Echo", {1}));
+    RpcAnswer answer = RawAnswer(ReadRawFrame(socket));
+    EXPECT_EQ(answer.Id, 41u);
+    EXPECT_TRUE(answer.Failed);
+    EXPECT_EQ(answer.ErrorMessage, "Unknown object id 99");
+
+    WriteRaw(socket, EncodeFrame(std::string("\x93\x00\x01", 3)));
+    answer = RawAnswer(ReadRawFrame(socket));
+    EXPECT_EQ(answer.Id, 0u);
+    EXPECT_NE(answer.ErrorMessage.find("Malformed message"), std::string::npos) << answer.ErrorMessage;
+
+    // The frames were intact, so the connection goes on.
+    WriteRaw(socket, RawRequest(42, kRootObjectId, "Echo", {"after"}));
+    answer = RawAnswer(ReadRawFrame(socket));
+    EXPECT_EQ(answer.Id, 42u);
+    EXPECT_EQ(answer.Result, Variant("after"));
+}
+
+TEST_F(LoopbackTest, BrokenFramingIsAnsweredAndTheConnectionClosed)
+{
+    const std::string streams[] = {
+        std::string("\xff\xff\xff\xff", 4), // far above the limit, never allocated
+        std::string("\x00\x01\x00\x01", 4), // 65 537: just above this server's limit
+        std::string("\x00\x00\x00\x00", 4),
+    };
+    for (const std::string& stream : streams) {
+        auto socket = RawSocket();
+        WriteRaw(socket, stream);
+        const RpcAnswer answer = RawAnswer(ReadRawFrame(socket));
+        EXPECT_EQ(answer.Id, 0u);
+        EXPECT_TRUE(answer.Failed);
+        EXPECT_EQ(ReadRawFrame(socket), "") << "closed after the answer";
+    }
+    {
+        auto socket = RawSocket();
+        WriteRaw(socket, std::string("\x00\x00\x10\x00partial", 11)); // then hang up mid-frame
+    }
+    auto client = Connect();
+    EXPECT_EQ(CallMethod(client->Root(), "Echo", {7}).AsInt(), 7);
+    ASSERT_TRUE(probe.AwaitLiveObjects(1));
+}
+
+TEST_F(LoopbackTest, ClientVanishingInTheMiddleOfACallLeavesTheServerServing)
+{
+    {
+        auto socket = RawSocket();
+        WriteRaw(socket, RawRequest(1, kRootObjectId, "Wait"));
+        ASSERT_TRUE(probe.AwaitEntered(1));
+        // Reset instead of an orderly close: the answer will meet a dead socket.
+        socket.set_option(asio::socket_base::linger(true, 0));
+        socket.close();
+    }
+    probe.OpenGate();
+    ASSERT_TRUE(probe.AwaitLiveObjects(0));
+    auto client = Connect();
+    EXPECT_EQ(CallMethod(client->Root(), "Wait").AsString(), "released");
+}
+
+TEST_F(LoopbackTest, ManyClientsAtOnce)
+{
+    constexpr int kClients = 32;
+    constexpr int kCalls = 25;
+    std::vector<std::thread> threads;
+    std::vector<int> good(kClients, 0);
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            auto client = Connect();
+            const Variant root = client->Root();
+            SetProperty(root, "Tag", c);
+            for (int i = 0; i < kCalls; ++i) {
+                const Variant answer = CallMethod(root, "Echo", {Variant::ArrayOf({c, i})});
+                good[c] += answer == Variant::ArrayOf({c, i}) && GetProperty(root, "Tag").AsInt() == c;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int c = 0; c < kClients; ++c)
+        EXPECT_EQ(good[c], kCalls) << "client " << c;
+    ASSERT_TRUE(probe.AwaitLiveObjects(0));
+}
+
+TEST_F(LoopbackTest, CallTimeOutRaisesAndTheLateAnswerIsSkipped)
+{
+    RpcClientSettings settings = ClientSettings();
+    settings.CallTimeout = std::chrono::milliseconds(200);
+    auto client = Connect(settings);
+    const Variant root = client->Root();
+    try {
+        CallMethod(root, "Wait");
+        ADD_FAILURE() << "no time-out";
+    } catch (const ERpcError& e) {
+        EXPECT_NE(e.Message().find("within the call time-out of 200 ms"), std::string::npos) << e.Message();
+    }
+    ASSERT_TRUE(probe.AwaitEntered(1));
+    probe.OpenGate();
+    EXPECT_TRUE(client->Connected());
+    EXPECT_EQ(CallMethod(root, "Echo", {"next"}).AsString(), "next");
+}
+
+TEST_F(LoopbackTest, StoppedServerIsALostConnection)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    EXPECT_EQ(CallMethod(root, "Echo", {1}).AsInt(), 1);
+    server->Stop();
+    EXPECT_EQ(probe.LiveObjects(), 0);
+    try {
+        CallMethod(root, "Echo", {2});
+        ADD_FAILURE() << "call after stop";
+    } catch (const ERpcError& e) {
+        EXPECT_NE(e.Message().find("lost"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(client->Connected());
+    EXPECT_THROW(client->Root(), ERpcError);
+    EXPECT_THROW(CallMethod(root, "Echo", {3}), ERpcError);
+}
+
+TEST_F(LoopbackTest, ConnectFailuresNameTheServer)
+{
+    const std::uint16_t port = server->Port();
+    server->Stop();
+    RpcClient client;
+    try {
+        client.Connect("127.0.0.1", port);
+        ADD_FAILURE() << "connected to a stopped server";
+    } catch (const ERpcError& e) {
+        EXPECT_NE(e.Message().find("Cannot connect to 127.0.0.1:" + std::to_string(port)), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_FALSE(client.Connected());
+    EXPECT_THROW(client.Root(), ERpcError);
+}
+
+TEST(RpcServer, RefusesAnAddressItCannotListenOn)
+{
+    RpcServerSettings settings;
+    settings.Address = "not-an-address";
+    RpcServer server(settings, [] { return DispatchRef(); });
+    EXPECT_THROW(server.Start(), ERpcError);
+}
