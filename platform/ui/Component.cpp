@@ -199,6 +199,10 @@ void TComponent::Loaded()
     m_state.Exclude(csLoading);
 }
 
+void TComponent::SetParentComponent(TComponent*)
+{
+}
+
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == opRemove && component)

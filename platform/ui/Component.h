@@ -86,6 +86,12 @@ class TComponent : public TPersistent {
     // tree and resolved every reference; clears csLoading.
     virtual void Loaded();
 
+    // The resource reader calls SetParentComponent with the component a
+    // nested object is written in (a control sets its Parent from it); the
+    // default keeps no parent.
+    virtual void SetParentComponent(TComponent* parent);
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+
 protected:
     // Told of insertions into and removals from the owner, and of the
     // freeing of components asked for. Overrides clear their references to
