@@ -13,3 +13,12 @@ if(QVX_SANITIZE)
   target_link_options(qvx_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(qvx_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Fuzzing builds instrument every target for coverage and the sanitizers;
+# only the fuzzer programs link the libFuzzer driver (fuzz/CMakeLists.txt).
+if(QVX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QVX_FUZZ needs clang (use the fuzz preset)")
+  endif()
+  target_compile_options(qvx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(qvx_options INTERFACE -fsanitize=address,undefined)
+endif()
