@@ -1,0 +1,107 @@
+#include "appserver/storage/Connection.h"
+
+#include "appserver/storage/PgConnection.h"
+#include "appserver/storage/SqliteConnection.h"
+#include "appserver/storage/StorageError.h"
+
+namespace appsv::storage {
+
+Statement::~Statement() = default;
+
+Connection::Connection(ConnectionConfig config)
+    : m_config(std::move(config))
+{
+    // The password is needed only while connecting; keep no copy of it.
+    m_config.Password.clear();
+}
+
+Connection::~Connection() = default;
+
+std::unique_ptr<Connection> Connection::Open(const ConnectionConfig& config)
+{
+    if (config.Kind == Backend::SQLite)
+        return std::make_unique<SqliteConnection>(config);
+    return std::make_unique<PgConnection>(config);
+}
+
+Result Connection::Query(Sql sql, const Params& params)
+{
+    return Prepare(sql)->Run(params);
+}
+
+std::int64_t Connection::Execute(Sql sql, const Params& params)
+{
+    return Prepare(sql)->Run(params).RowsAffected;
+}
+
+void Connection::Begin()
+{
+    if (m_inTransaction)
+        throw StorageError(StorageErrorKind::Usage, "a transaction is already open on this connection");
+    RunBegin();
+    m_inTransaction = true;
+    m_failed = false;
+}
+
+void Connection::NoteStatementFailed()
+{
+    if (m_inTransaction)
+        m_failed = true;
+}
+
+void Connection::Commit()
+{
+    if (!m_inTransaction)
+        throw StorageError(StorageErrorKind::Usage, "no transaction is open to commit");
+    if (m_failed) {
+        m_inTransaction = false;
+        RunRollback();
+        throw StorageError(StorageErrorKind::Engine, "a statement of the transaction failed; it was rolled back");
+    }
+    try {
+        RunCommit();
+    } catch (...) {
+        // A failed commit leaves nothing applied; make sure the engine agrees.
+        try {
+            RunRollback();
+        } catch (...) {
+        }
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void Connection::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    RunRollback();
+}
+
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection)
+{
+    m_connection.Begin();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_connection.Rollback();
+    } catch (...) {
+        // A rollback that fails in a destructor leaves the engine to drop the
+        // transaction when the connection closes.
+    }
+}
+
+void Transaction::Commit()
+{
+    m_done = true;
+    m_connection.Commit();
+}
+
+} // namespace appsv::storage

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "appserver/storage/ConnectionConfig.h"
+#include "appserver/storage/Result.h"
+#include "appserver/storage/Sql.h"
+#include "appserver/storage/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace appsv::storage {
+
+// A statement prepared on one connection; run it any number of times with
+// its parameters bound in order. It must not outlive its connection.
+class Statement {
+public:
+    virtual ~Statement();
+    // Raises StorageError (Usage) when the number of parameters is wrong.
+    virtual Result Run(const Params& params = {}) = 0;
+    virtual std::size_t ParamCount() const = 0;
+};
+
+// One database session. Not shared between threads: give each thread its own.
+// Every failure raises StorageError carrying the engine's message and code.
+class Connection {
+public:
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database the configuration names. A failure raises
+    // StorageError (Connection) whose message names the target (never the password).
+    static std::unique_ptr<Connection> Open(const ConnectionConfig& config);
+
+    virtual Backend Kind() const = 0;
+    const ConnectionConfig& Config() const { return m_config; }
+
+    virtual std::unique_ptr<Statement> Prepare(Sql sql) = 0;
+    Result Query(Sql sql, const Params& params = {});
+    // Runs a statement that returns no rows; answers the number of rows it changed.
+    std::int64_t Execute(Sql sql, const Params& params = {});
+
+    // One transaction at a time; Begin inside an open one raises StorageError
+    // (Usage). SQLite takes the write lock at Begin, so two writers queue up
+    // (within the busy time-out) instead of failing halfway. On both backends
+    // a statement that fails inside a transaction dooms it: Commit then rolls
+    // back and raises.
+    void Begin();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+protected:
+    explicit Connection(ConnectionConfig config);
+    virtual void RunBegin() = 0;
+    virtual void RunCommit() = 0;
+    virtual void RunRollback() = 0;
+    // Schema texts only: several statements, no parameters.
+    virtual void RunScript(std::string_view script) = 0;
+    // Drivers call this for every failed statement.
+    void NoteStatementFailed();
+    friend class Schema;
+
+private:
+    ConnectionConfig m_config;
+    bool m_inTransaction = false;
+    bool m_failed = false;
+};
+
+// Rolls back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};
+
+} // namespace appsv::storage

@@ -1,0 +1,216 @@
+#include "appserver/storage/Migrations.h"
+
+#include "appserver/storage/StorageError.h"
+
+#include <iterator>
+#include <regex>
+
+namespace appsv::storage {
+
+namespace {
+
+// Version 1: companies, users and groups, rights, programs, settings,
+// messages, the work-order parameter record, saved conditions and the lookup
+// tables with their windows.
+constexpr const char* kBaseSchema = R"SQL(
+CREATE TABLE COMPANY (
+    COMPANY_ID BYTES(10) NOT NULL PRIMARY KEY,
+    NAME BYTES(60) NOT NULL DEFAULT '',
+    DB_NAME BYTES(40) NOT NULL UNIQUE
+);
+
+CREATE TABLE USERGROUP (
+    GROUP_ID BYTES(10) NOT NULL PRIMARY KEY,
+    NAME BYTES(60) NOT NULL DEFAULT '',
+    IS_ADMIN BYTES(1) NOT NULL DEFAULT 'N' CHECK (IS_ADMIN IN ('Y', 'N'))
+);
+
+CREATE TABLE USERS (
+    USER_ID BYTES(10) NOT NULL PRIMARY KEY,
+    NAME BYTES(60) NOT NULL DEFAULT '',
+    GROUP_ID BYTES(10) NOT NULL REFERENCES USERGROUP (GROUP_ID),
+    PASSWORD_HASH BYTES(255) NOT NULL,
+    ACTIVE BYTES(1) NOT NULL DEFAULT 'Y' CHECK (ACTIVE IN ('Y', 'N'))
+);
+
+CREATE TABLE GROUP_MEMBER (
+    USER_ID BYTES(10) NOT NULL REFERENCES USERS (USER_ID) ON DELETE CASCADE,
+    GROUP_ID BYTES(10) NOT NULL REFERENCES USERGROUP (GROUP_ID) ON DELETE CASCADE,
+    PRIMARY KEY (USER_ID, GROUP_ID)
+);
+
+CREATE TABLE USER_COMPANY (
+    USER_ID BYTES(10) NOT NULL REFERENCES USERS (USER_ID) ON DELETE CASCADE,
+    COMPANY_ID BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    PRIMARY KEY (USER_ID, COMPANY_ID)
+);
+
+CREATE TABLE RIGHTS (
+    SUBJECT_KIND BYTES(1) NOT NULL CHECK (SUBJECT_KIND IN ('U', 'G')),
+    SUBJECT_ID BYTES(10) NOT NULL,
+    PROGRAM_ID BYTES(10) NOT NULL,
+    POWER_DATA BYTES(255) NOT NULL DEFAULT '',
+    EX_POWER BYTES(255) NOT NULL DEFAULT '',
+    PRIMARY KEY (SUBJECT_KIND, SUBJECT_ID, PROGRAM_ID)
+);
+
+CREATE TABLE ADMMB (
+    MB001 BYTES(10) NOT NULL PRIMARY KEY,
+    MB002 BYTES(60) NOT NULL DEFAULT '',
+    MB003 BYTES(255) NOT NULL DEFAULT '',
+    MB004 BYTES(10) NOT NULL DEFAULT '',
+    MB005 BYTES(10) NOT NULL DEFAULT '',
+    MB006 BYTES(60) NOT NULL DEFAULT '',
+    MB007 BYTES(20) NOT NULL DEFAULT '',
+    MB008 BYTES(20) NOT NULL DEFAULT '',
+    MB009 BYTES(1) NOT NULL DEFAULT 'N',
+    MB010 BYTES(20) NOT NULL DEFAULT '',
+    MB011 BYTES(60) NOT NULL DEFAULT '',
+    MB012 BYTES(60) NOT NULL DEFAULT '',
+    MB013 BYTES(60) NOT NULL DEFAULT ''
+);
+
+CREATE TABLE SYSSETTING (
+    COMPANY_ID BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    NAME BYTES(10) NOT NULL,
+    VALUE BYTES(255) NOT NULL DEFAULT '',
+    SEQ INT64 NOT NULL DEFAULT 0,
+    PRIMARY KEY (COMPANY_ID, NAME)
+);
+
+CREATE TABLE MESSAGES (
+    MSG_TYPE BYTES(1) NOT NULL,
+    MSG_CODE BYTES(6) NOT NULL,
+    TEXT_GB BYTES(255) NOT NULL,
+    TEXT_EN BYTES(255) NOT NULL,
+    PRIMARY KEY (MSG_TYPE, MSG_CODE)
+);
+
+CREATE TABLE WOPMB (
+    MB001 BYTES(1),
+    MB002 BYTES(1),
+    MB011 BYTES(1),
+    CREATOR BYTES(10),
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    USR_GROUP BYTES(10),
+    CREATE_DATE BYTES(17),
+    MODIFIER BYTES(10),
+    MODI_DATE BYTES(17),
+    FLAG FLOAT64,
+    UDF01 BYTES(255), UDF02 BYTES(255), UDF03 BYTES(255),
+    UDF04 BYTES(255), UDF05 BYTES(255), UDF06 BYTES(255),
+    UDF51 FLOAT64, UDF52 FLOAT64, UDF53 FLOAT64, UDF54 FLOAT64, UDF55 FLOAT64, UDF56 FLOAT64,
+    UDF07 BYTES(255), UDF08 BYTES(255), UDF09 BYTES(255),
+    UDF10 BYTES(255), UDF11 BYTES(255), UDF12 BYTES(255),
+    UDF57 FLOAT64, UDF58 FLOAT64, UDF59 FLOAT64, UDF60 FLOAT64, UDF61 FLOAT64, UDF62 FLOAT64
+);
+CREATE INDEX WOPMB_COMPANY ON WOPMB (COMPANY);
+
+CREATE TABLE CONSAVE (
+    NCONDITION BYTES(60) NOT NULL,
+    CREATOR BYTES(10) NOT NULL,
+    PROGRAMME BYTES(10) NOT NULL,
+    CONTENT BYTES NOT NULL DEFAULT '',
+    PRIMARY KEY (NCONDITION, CREATOR, PROGRAMME)
+);
+
+CREATE TABLE LOOKUP_WINDOW (
+    TABLE_NAME BYTES(5) NOT NULL,
+    WINDOW_NO BYTES(4) NOT NULL,
+    TITLE_GB BYTES(60) NOT NULL DEFAULT '',
+    TITLE_EN BYTES(60) NOT NULL DEFAULT '',
+    COLUMNS BYTES(255) NOT NULL,
+    PRIMARY KEY (TABLE_NAME, WINDOW_NO)
+);
+
+CREATE TABLE INVMB (
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    MB001 BYTES(40) NOT NULL,
+    MB002 BYTES(120) NOT NULL DEFAULT '',
+    MB003 BYTES(120) NOT NULL DEFAULT '',
+    MB004 BYTES(6) NOT NULL DEFAULT '',
+    PRIMARY KEY (COMPANY, MB001)
+);
+
+CREATE TABLE INVMH (
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    MH001 BYTES(60) NOT NULL,
+    MH002 BYTES(40) NOT NULL,
+    PRIMARY KEY (COMPANY, MH001)
+);
+
+CREATE TABLE COPMA (
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    MA001 BYTES(10) NOT NULL,
+    MA002 BYTES(60) NOT NULL DEFAULT '',
+    MA003 BYTES(120) NOT NULL DEFAULT '',
+    PRIMARY KEY (COMPANY, MA001)
+);
+
+CREATE TABLE PURMA (
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    MA001 BYTES(10) NOT NULL,
+    MA002 BYTES(60) NOT NULL DEFAULT '',
+    MA003 BYTES(120) NOT NULL DEFAULT '',
+    PRIMARY KEY (COMPANY, MA001)
+);
+
+CREATE TABLE ACTMA (
+    COMPANY BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    MA001 BYTES(20) NOT NULL,
+    MA002 BYTES(60) NOT NULL DEFAULT '',
+    MA003 BYTES(60) NOT NULL DEFAULT '',
+    PRIMARY KEY (COMPANY, MA001)
+);
+)SQL";
+
+constexpr Migration kMigrations[] = {
+    { 1, "base schema", kBaseSchema },
+};
+
+} // namespace
+
+std::span<const Migration> AllMigrations()
+{
+    return kMigrations;
+}
+
+std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
+{
+    bool pg = backend == Backend::PostgreSQL;
+    std::string text(neutral);
+    static const std::regex sized(R"((\w+)\s+BYTES\s*\(\s*(\w*)\s*\))");
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), sized), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        std::string column = m[1].str();
+        std::string size = m[2].str();
+        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos)
+            throw StorageError(StorageErrorKind::Schema, "schema text: BYTES size '" + size + "' of column " + column
+                    + " is not a number");
+        out.append(last, m[0].first);
+        out += column;
+        out += pg ? " bytea CHECK (octet_length(" + column + ") <= " + size + ")"
+                  : " TEXT CHECK (length(CAST(" + column + " AS BLOB)) <= " + size + ")";
+        last = m[0].second;
+    }
+    out.append(last, text.cend());
+    out = std::regex_replace(out, std::regex(R"(\bBYTES\b)"), pg ? "bytea" : "TEXT");
+    out = std::regex_replace(out, std::regex(R"(\bINT64\b)"), pg ? "bigint" : "INTEGER");
+    out = std::regex_replace(out, std::regex(R"(\bFLOAT64\b)"), pg ? "double precision" : "REAL");
+    return out;
+}
+
+std::string MigrationText(const Migration& migration, Backend backend)
+{
+    const char* own = backend == Backend::PostgreSQL ? migration.PostgreSQLText : migration.SQLiteText;
+    if (own)
+        return own;
+    if (!migration.Neutral)
+        throw StorageError(StorageErrorKind::Schema, "migration " + std::to_string(migration.Version)
+                + " has no text for " + BackendName(backend));
+    return TranslateNeutralSchema(migration.Neutral, backend);
+}
+
+} // namespace appsv::storage

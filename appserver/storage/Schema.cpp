@@ -1,0 +1,106 @@
+#include "appserver/storage/Schema.h"
+
+#include "appserver/storage/Migrations.h"
+#include "appserver/storage/StorageError.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace appsv::storage {
+
+namespace {
+
+constexpr const char* kVersionTable = R"SQL(
+CREATE TABLE IF NOT EXISTS schema_version (
+    version INT64 NOT NULL PRIMARY KEY,
+    description BYTES(200) NOT NULL,
+    applied_at BYTES(17) NOT NULL
+)
+)SQL";
+
+// Key of the advisory lock that serialises upgrades on PostgreSQL.
+constexpr std::int64_t kUpgradeLock = 0x51565853544f52; // "QVXSTOR"
+
+// YYYYMMDDhhmmsszzz in UTC.
+std::string StampNow()
+{
+    auto now = std::chrono::system_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm parts {};
+    gmtime_r(&seconds, &parts);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d%03d", parts.tm_year + 1900, parts.tm_mon + 1,
+        parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+bool VersionTableExists(Connection& connection)
+{
+    Result result = connection.Kind() == Backend::SQLite
+        ? connection.Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")
+        : connection.Query("SELECT count(*) FROM information_schema.tables"
+                           " WHERE table_schema = current_schema() AND table_name = 'schema_version'");
+    return result.Rows.at(0).At(0).AsInteger() > 0;
+}
+
+int MaxVersion(Connection& connection)
+{
+    Result result = connection.Query("SELECT max(version) FROM schema_version");
+    const Value& value = result.Rows.at(0).At(0);
+    return value.IsNull() ? 0 : static_cast<int>(value.AsInteger());
+}
+
+[[noreturn]] void TooNew(int found)
+{
+    throw StorageError(StorageErrorKind::Schema,
+        "the database schema is at version " + std::to_string(found) + ", newer than this server knows ("
+            + std::to_string(Schema::KnownVersion()) + "); use a server of that version or later");
+}
+
+} // namespace
+
+int Schema::KnownVersion()
+{
+    return AllMigrations().back().Version;
+}
+
+int Schema::CurrentVersion(Connection& connection)
+{
+    return VersionTableExists(connection) ? MaxVersion(connection) : 0;
+}
+
+int Schema::Upgrade(Connection& connection)
+{
+    Transaction transaction(connection);
+    if (connection.Kind() == Backend::PostgreSQL)
+        connection.Query("SELECT pg_advisory_xact_lock(?)", { kUpgradeLock });
+    connection.RunScript(TranslateNeutralSchema(kVersionTable, connection.Kind()));
+    int current = MaxVersion(connection);
+    if (current > KnownVersion())
+        TooNew(current);
+    for (const Migration& migration : AllMigrations()) {
+        if (migration.Version <= current)
+            continue;
+        connection.RunScript(MigrationText(migration, connection.Kind()));
+        connection.Execute("INSERT INTO schema_version (version, description, applied_at) VALUES (?, ?, ?)",
+            { migration.Version, migration.Description, StampNow() });
+        current = migration.Version;
+    }
+    transaction.Commit();
+    return current;
+}
+
+void Schema::RequireCurrent(Connection& connection)
+{
+    int current = CurrentVersion(connection);
+    if (current > KnownVersion())
+        TooNew(current);
+    if (current < KnownVersion())
+        throw StorageError(StorageErrorKind::Schema,
+            "the database schema is at version " + std::to_string(current) + ", this server needs version "
+                + std::to_string(KnownVersion()) + "; upgrade the database first");
+}
+
+} // namespace appsv::storage

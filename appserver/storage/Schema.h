@@ -1,0 +1,27 @@
+#pragma once
+
+#include "appserver/storage/Connection.h"
+
+namespace appsv::storage {
+
+// The versioned schema. The table schema_version holds one row per applied
+// migration; the highest version is the database's.
+class Schema {
+public:
+    // The newest version this server knows.
+    static int KnownVersion();
+
+    // 0 for a database without the schema.
+    static int CurrentVersion(Connection& connection);
+
+    // Applies every migration the database lacks, all in one transaction, so
+    // a failure leaves the database as it was; returns the version reached.
+    // Safe to run again and from two servers at once. A database newer than
+    // this server raises StorageError (Schema) and is left untouched.
+    static int Upgrade(Connection& connection);
+
+    // Raises StorageError (Schema) unless the database is at KnownVersion.
+    static void RequireCurrent(Connection& connection);
+};
+
+} // namespace appsv::storage

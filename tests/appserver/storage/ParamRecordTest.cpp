@@ -1,0 +1,177 @@
+#include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/ParamRecord.h"
+#include "appserver/storage/Schema.h"
+#include "appserver/storage/StorageError.h"
+#include "tests/appserver/storage/StorageFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace appsv::storage;
+using appsv::testing::StorageTest;
+
+namespace {
+
+class ParamRecordTest : public StorageTest {
+protected:
+    void SetUp() override
+    {
+        StorageTest::SetUp();
+        if (IsSkipped())
+            return;
+        UpgradeSchema();
+        AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
+    }
+
+    static ParamRecord Sample()
+    {
+        ParamRecord record;
+        record.Set("MB001", "Y");
+        record.Set("MB002", "N");
+        record.Set("MB011", "Y");
+        record.Set("COMPANY", "C1");
+        record.Set("CREATOR", "USER01");
+        record.Set("USR_GROUP", "STAFF");
+        record.Set("CREATE_DATE", "20260101080000000");
+        record.Set("FLAG", 41.0);
+        record.Set("UDF01", "\xB1\xB8\xD7\xA2"); // GB text in a user field
+        record.Set("UDF62", 2.5);
+        return record;
+    }
+
+    // The client's edit: options switched, audit fields stamped.
+    static ParamRecord Edited(const ParamRecord& original, const char* modifier)
+    {
+        ParamRecord changed = original;
+        changed.Set("MB002", "Y");
+        changed.Set("MODIFIER", modifier);
+        changed.Set("MODI_DATE", "20260105120000000");
+        changed.Set("FLAG", static_cast<double>((static_cast<int>(original.Get("FLAG").AsFloat()) + 1) % 1000));
+        return changed;
+    }
+};
+
+TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
+{
+    ParamRecordRepository records(*db);
+    ParamRecord record = Sample();
+    for (const FieldDef& field : ParamRecordFields())
+        if (field.Kind == FieldKind::Text && field.Size == 255)
+            record.Set(field.Name, std::string(255, 'x'));
+    records.Insert(record);
+    std::vector<ParamRecord> read = records.ForCompany("C1");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], record);
+    EXPECT_EQ(read[0].Get("FLAG").Type(), ValueType::Float);
+    EXPECT_TRUE(read[0].Get("UDF51").IsNull());
+    EXPECT_TRUE(records.ForCompany("C2").empty());
+}
+
+TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
+{
+    ParamRecordRepository records(*db);
+    struct Bad {
+        const char* Field;
+        Value Given;
+    };
+    const Bad cases[] = {
+        { "MB001", "YN" }, // one byte only
+        { "MB001", "\xCA\xC7" }, // a GB character is two bytes
+        { "CREATE_DATE", "202601010800000001" },
+        { "UDF01", std::string(256, 'x') },
+        { "FLAG", "1" },
+        { "MB002", 1 },
+    };
+    for (const Bad& bad : cases) {
+        ParamRecord record = Sample();
+        record.Set(bad.Field, bad.Given);
+        try {
+            records.Insert(record);
+            ADD_FAILURE() << bad.Field << " accepted " << bad.Given.Describe();
+        } catch (const StorageError& error) {
+            EXPECT_EQ(error.Kind(), StorageErrorKind::Constraint);
+            EXPECT_NE(std::string(error.what()).find(bad.Field), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(records.ForCompany("C1").empty());
+    EXPECT_THROW(Sample().Get("MB003"), StorageError);
+}
+
+TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
+{
+    ParamRecordRepository first(*db);
+    first.Insert(Sample());
+    auto otherConnection = Open();
+    ParamRecordRepository second(*otherConnection);
+
+    ParamRecord readByA = first.ForCompany("C1").at(0);
+    ParamRecord readByB = second.ForCompany("C1").at(0);
+    ParamRecord changeA = Edited(readByA, "USER01");
+    EXPECT_EQ(first.Update(readByA, changeA), ApplyOutcome::Applied);
+
+    ParamRecord changeB = Edited(readByB, "USER02");
+    changeB.Set("MB001", "N");
+    EXPECT_EQ(second.Update(readByB, changeB), ApplyOutcome::RowChanged);
+    EXPECT_EQ(second.Delete(readByB), ApplyOutcome::RowChanged);
+
+    std::vector<ParamRecord> now = second.ForCompany("C1");
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0], changeA); // the first change is kept whole
+    EXPECT_EQ(now[0].Get("FLAG"), Value(42.0));
+}
+
+TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
+{
+    ParamRecordRepository records(*db);
+    records.Insert(Sample());
+    ParamRecord original = records.ForCompany("C1").at(0);
+    // Someone changed a user field but not FLAG: the original values still tell.
+    ParamRecord sneaky = original;
+    sneaky.Set("UDF62", 3.5);
+    ASSERT_EQ(records.Update(original, sneaky), ApplyOutcome::Applied);
+    EXPECT_EQ(records.Update(original, Edited(original, "USER01")), ApplyOutcome::RowChanged);
+    EXPECT_EQ(records.ForCompany("C1").at(0), sneaky);
+    EXPECT_EQ(records.Delete(sneaky), ApplyOutcome::Applied);
+    EXPECT_TRUE(records.ForCompany("C1").empty());
+}
+
+TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
+{
+    ParamRecordRepository records(*db);
+    ParamRecord record = Sample();
+    record.Set("FLAG", 999.0);
+    record.Set("MB011", Value()); // a null original value still finds its row
+    records.Insert(record);
+    ParamRecord original = records.ForCompany("C1").at(0);
+    ParamRecord changed = Edited(original, "USER01");
+    EXPECT_EQ(changed.Get("FLAG"), Value(0.0));
+    EXPECT_EQ(records.Update(original, changed), ApplyOutcome::Applied);
+    EXPECT_EQ(records.ForCompany("C1").at(0).Get("FLAG"), Value(0.0));
+}
+
+TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
+{
+    ParamRecordRepository records(*db);
+    records.Insert(Sample());
+    ParamRecord original = records.ForCompany("C1").at(0);
+    {
+        Transaction apply(*db);
+        EXPECT_EQ(records.Update(original, Edited(original, "USER01")), ApplyOutcome::Applied);
+        EXPECT_TRUE(db->InTransaction()); // the repository left the caller's transaction open
+    } // not committed: the apply is undone
+    EXPECT_EQ(records.ForCompany("C1").at(0), original);
+}
+
+TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
+{
+    ParamRecordRepository records(*db);
+    records.Insert(Sample());
+    records.Insert(Sample());
+    ParamRecord original = records.ForCompany("C1").at(0);
+    EXPECT_THROW(records.Update(original, Edited(original, "USER01")), StorageError);
+    for (const ParamRecord& record : records.ForCompany("C1"))
+        EXPECT_EQ(record, original);
+}
+
+APPSV_STORAGE_BACKENDS(ParamRecordTest);
+
+} // namespace
