@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvx {
+
+// Index of a GB (936) double-byte character in the GB table, of a Big5 (950)
+// one in the Big5 table; -1 when the pair has none.
+int GBIndex(unsigned char lead, unsigned char trail);
+int Big5Index(unsigned char lead, unsigned char trail);
+
+// The two mapping tables of a "Language" file and the conversions that walk a
+// text through them. A table entry is the target code, high byte first; an
+// entry whose two bytes are both at most 0x20 maps nothing, and such a
+// character, like one beyond the end of its table, is recoded through UTF-16.
+class TLanguageTables {
+public:
+    // Reads the whole file; a failure to read it raises plat::EInOutError and
+    // leaves the tables as they were. Otherwise both tables are created at
+    // once with their entry counts and then filled in file order; a bad value
+    // raises plat::EConvertError, naming the file, line and token, and leaves
+    // that entry and all later ones unmapped.
+    void LoadFromFile(const std::string& fileName);
+    void LoadFromText(std::string_view text, const std::string& fileName);
+
+    std::string GBTextToBig5(std::string_view gb) const;
+    std::string Big5TextToGB(std::string_view big5) const;
+
+    const std::vector<std::uint16_t>& Big5Table() const { return m_big5Table; }
+    const std::vector<std::uint16_t>& GBTable() const { return m_gbTable; }
+
+private:
+    std::vector<std::uint16_t> m_big5Table;
+    std::vector<std::uint16_t> m_gbTable;
+};
+
+} // namespace qvx
