@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
+#include <algorithm>
+
 namespace plat {
 
 TStringList::TStringList(std::initializer_list<std::string> lines)
@@ -150,6 +152,13 @@ void TStringList::SetValues(std::string_view name, std::string_view value)
         Put(index, std::move(line));
     else
         Add(std::move(line));
+}
+
+void TStringList::Sort()
+{
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+    Changed();
 }
 
 std::string TStringList::Text() const

@@ -44,6 +44,9 @@ public:
     // an empty value deletes the line, as the classic lists do.
     void SetValues(std::string_view name, std::string_view value);
 
+    // Orders the lines by CompareText; equal lines keep their order.
+    void Sort();
+
     // Every line followed by CR LF.
     std::string Text() const;
     // Splits at CR LF, LF or CR; a final line break adds no empty line.

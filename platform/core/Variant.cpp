@@ -133,6 +133,18 @@ Variant::Variant(std::int64_t value)
 {
 }
 
+Variant::Variant(long long value)
+    : m_type(VarType::Integer)
+    , m_int(value)
+{
+}
+
+Variant::Variant(unsigned value)
+    : m_type(VarType::Integer)
+    , m_int(value)
+{
+}
+
 Variant::Variant(double value)
     : m_type(VarType::Float)
     , m_float(value)
@@ -522,6 +534,12 @@ std::string Variant::Describe() const
         return std::string("Array ") + m_array->DescribeBounds();
     case VarType::ByRef:
         return "ByRef -> " + m_ref->Describe();
+    case VarType::Date:
+        try {
+            return "Date " + DateTimeToStr(m_float);
+        } catch (const EConvertError&) {
+            return "Date " + FloatToStr(m_float); // outside the calendar
+        }
     default:
         return std::string(TypeName(m_type)) + " " + AsString();
     }

@@ -39,6 +39,8 @@ public:
     Variant();
     Variant(int value);
     Variant(std::int64_t value);
+    Variant(long long value);
+    Variant(unsigned value);
     Variant(double value);
     Variant(bool value);
     Variant(const char* text);

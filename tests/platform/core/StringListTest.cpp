@@ -29,6 +29,10 @@ TEST(StringList, EditingAndBounds)
     EXPECT_EQ(list.IndexOf("c"), 1);
     EXPECT_EQ(list.IndexOf("b"), 0);
     EXPECT_EQ(list.IndexOf("z"), -1);
+
+    TStringList names {"beta", "Alpha", "alpha", "B"};
+    names.Sort();
+    EXPECT_EQ(names.Join(","), "Alpha,alpha,B,beta");
 }
 
 TEST(StringList, NamesAndValues)

@@ -179,4 +179,7 @@ TEST(VariantEquality, TypeAndValue)
     EXPECT_FALSE(Variant::CreateArray({{0, 1}}) == Variant::CreateArray({{1, 2}}));
     EXPECT_EQ(Variant::CreateArray({{0, 1}, {1, 3}}).Describe(), "Array [0..1, 1..3]");
     EXPECT_EQ(Variant("it's").Describe(), "String 'it''s'");
+    EXPECT_EQ(Variant::FromDate(1e20).Describe(), "Date 1E20");
+    EXPECT_THROW(Variant::FromDate(1e20).AsString(), EConvertError);
+    EXPECT_TRUE(Variant(5u) == Variant(5LL));
 }
