@@ -29,11 +29,8 @@ TEST(PasswordHash, IsSaltedArgon2idAndVerifies)
 
 class AccountTest : public StorageTest {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        StorageTest::SetUp();
-        if (IsSkipped())
-            return;
         UpgradeSchema();
         accounts = std::make_unique<AccountRepository>(*db);
         accounts->AddCompany({ "C1", "One", "C1DB" });

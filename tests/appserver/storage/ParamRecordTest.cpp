@@ -13,11 +13,8 @@ namespace {
 
 class ParamRecordTest : public StorageTest {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        StorageTest::SetUp();
-        if (IsSkipped())
-            return;
         UpgradeSchema();
         AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
     }

@@ -24,11 +24,8 @@ std::string Gb(const char* utf8)
 
 class SeedTest : public StorageTest {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        StorageTest::SetUp();
-        if (IsSkipped())
-            return;
         UpgradeSchema();
         SeedDemo(*db, { "admin-pw", "user-pw", HashCost::Minimal });
     }

@@ -48,6 +48,7 @@ void StorageTest::SetUp()
         m_config.Database = m_database;
     }
     db = Open();
+    SetUpDatabase();
 }
 
 void StorageTest::TearDown()

@@ -17,6 +17,8 @@ class StorageTest : public ::testing::TestWithParam<storage::Backend> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Runs after the database is open (not for a skipped test): fill it here.
+    virtual void SetUpDatabase() { }
 
     // Another connection to the same database.
     std::unique_ptr<storage::Connection> Open() const;
