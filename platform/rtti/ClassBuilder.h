@@ -138,19 +138,18 @@ public:
         using P = detail::GetterResult<C, G>;
         using T = std::remove_cv_t<std::remove_pointer_t<P>>;
         static_assert(std::is_pointer_v<P>, "an object property's getter returns a pointer");
-        const TTypeInfo& type = detail::ClassTypeInfoOf<T>();
-        TPropInfo& prop = Add(std::move(name), type);
+        TPropInfo& prop = Add(std::move(name));
+        prop.SetClassType(&detail::ClassTypeInfoOf<T>);
         prop.GetPtr = [get](const TObject& o) -> void* { return const_cast<T*>(std::invoke(get, Self(o))); };
         prop.SetPtr = Setter<G, S, void*>(prop.Name, get, set, [](void* v) { return static_cast<T*>(v); });
         prop.ReadOnly = IsReadOnly<G, S>();
         if constexpr (std::is_base_of_v<TObject, T>) {
             prop.GetObj = [get](const TObject& o) -> TObject* { return const_cast<T*>(std::invoke(get, Self(o))); };
             std::string propName = prop.Name;
-            std::string typeName = type.Name();
-            prop.SetObj = Setter<G, S, TObject*>(prop.Name, get, set, [propName, typeName](TObject* v) {
+            prop.SetObj = Setter<G, S, TObject*>(prop.Name, get, set, [propName](TObject* v) {
                 T* typed = dynamic_cast<T*>(v);
                 if (v && !typed)
-                    detail::RaiseWrongClass(propName, v, typeName);
+                    detail::RaiseWrongClass(propName, v, T::StaticClass().ClassName());
                 return typed;
             });
         }
@@ -210,9 +209,15 @@ private:
 
     TPropInfo& Add(std::string name, const TTypeInfo& type)
     {
+        TPropInfo& prop = Add(std::move(name));
+        prop.SetType(type);
+        return prop;
+    }
+
+    TPropInfo& Add(std::string name)
+    {
         TPropInfo& prop = m_properties.emplace_back();
         prop.Name = std::move(name);
-        prop.Type = &type;
         prop.Index = static_cast<int>(m_properties.size()) - 1;
         return prop;
     }

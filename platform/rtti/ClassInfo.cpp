@@ -9,6 +9,25 @@
 
 namespace plat {
 
+const TTypeInfo& TPropInfo::PropType() const
+{
+    if (!m_type)
+        m_type = &m_resolver();
+    return *m_type;
+}
+
+void TPropInfo::SetType(const TTypeInfo& type)
+{
+    m_type = &type;
+    m_kind = type.Kind();
+}
+
+void TPropInfo::SetClassType(TTypeResolver resolver)
+{
+    m_resolver = resolver;
+    m_kind = TTypeKind::Class;
+}
+
 TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, const std::type_info& cppType, Factory factory,
                        std::vector<TPropInfo> properties, std::vector<TMethodInfo> methods)
     : m_name(std::move(name))

@@ -99,13 +99,13 @@ void SetFloatProp(TObject& instance, const TPropInfo& prop, double value)
 std::string GetEnumProp(const TObject& instance, const TPropInfo& prop)
 {
     RequireKind(prop, TTypeKind::Enumeration, "enumeration");
-    return prop.Type->EnumName(prop.GetOrd(instance));
+    return prop.PropType().EnumName(prop.GetOrd(instance));
 }
 
 void SetEnumProp(TObject& instance, const TPropInfo& prop, std::string_view name)
 {
     RequireKind(prop, TTypeKind::Enumeration, "enumeration");
-    std::int64_t value = prop.Type->EnumValue(Trim(name));
+    std::int64_t value = prop.PropType().EnumValue(Trim(name));
     if (value < 0)
         RaiseInvalidValue(prop, name);
     prop.SetOrd(instance, value);
@@ -151,13 +151,13 @@ std::int64_t StringToSet(const TTypeInfo& setType, std::string_view text)
 std::string GetSetProp(const TObject& instance, const TPropInfo& prop, bool brackets)
 {
     RequireKind(prop, TTypeKind::Set, "set");
-    return SetToString(*prop.Type, prop.GetOrd(instance), brackets);
+    return SetToString(prop.PropType(), prop.GetOrd(instance), brackets);
 }
 
 void SetSetProp(TObject& instance, const TPropInfo& prop, std::string_view text)
 {
     RequireKind(prop, TTypeKind::Set, "set");
-    prop.SetOrd(instance, StringToSet(*prop.Type, text));
+    prop.SetOrd(instance, StringToSet(prop.PropType(), text));
 }
 
 TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop)
@@ -191,7 +191,7 @@ TMethod GetMethodProp(const TObject& instance, const TPropInfo& prop)
 void SetMethodProp(TObject& instance, const TPropInfo& prop, const TMethod& value)
 {
     RequireKind(prop, TTypeKind::Method, "method");
-    if (value.Assigned() && value.Signature && *value.Signature != *prop.Type->Signature())
+    if (value.Assigned() && value.Signature && *value.Signature != *prop.PropType().Signature())
         throw EPropertyError("The handler's parameters differ from those of " + prop.Name + " ("
                              + prop.TypeName() + ")");
     prop.SetMethod(instance, value);
@@ -233,7 +233,7 @@ Variant GetPropValue(const TObject& instance, const TPropInfo& prop)
     case TTypeKind::Integer:
     case TTypeKind::Char: return Variant(prop.GetOrd(instance));
     case TTypeKind::Enumeration:
-        if (prop.Type == &BooleanTypeInfo())
+        if (&prop.PropType() == &BooleanTypeInfo())
             return Variant(prop.GetOrd(instance) != 0);
         return Variant(GetEnumProp(instance, prop));
     case TTypeKind::Set: return Variant(GetSetProp(instance, prop));
@@ -251,7 +251,7 @@ void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value
     switch (prop.Kind()) {
     case TTypeKind::Integer: {
         std::int64_t number = 0;
-        if (v.Type() == VarType::String && IdentToInt(*prop.Type, Trim(v.AsString()), number)) {
+        if (v.Type() == VarType::String && IdentToInt(prop.PropType(), Trim(v.AsString()), number)) {
             prop.SetOrd(instance, number);
             return;
         }
@@ -271,7 +271,7 @@ void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value
         if (v.Type() == VarType::String) {
             std::int64_t number = 0;
             std::string text = Trim(v.AsString());
-            if (prop.Type->EnumValue(text) < 0 && TryStrToInt64(text, number)) {
+            if (prop.PropType().EnumValue(text) < 0 && TryStrToInt64(text, number)) {
                 prop.SetOrd(instance, number);
                 return;
             }

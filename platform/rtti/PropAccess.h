@@ -60,7 +60,7 @@ T* GetClassProp(const TObject& instance, const TPropInfo& prop)
             return dynamic_cast<T*>(prop.GetObj(instance));
         return nullptr;
     } else {
-        if (*prop.Type->CppType() != typeid(T))
+        if (*prop.PropType().CppType() != typeid(T))
             return nullptr;
         return static_cast<T*>(prop.GetPtr(instance));
     }

@@ -17,7 +17,6 @@ namespace plat {
 class TPropInfo {
 public:
     std::string Name;
-    const TTypeInfo* Type = nullptr;
     const TClassInfo* DeclaringClass = nullptr;
     // Position in the declaring class's table.
     int Index = 0;
@@ -46,9 +45,20 @@ public:
     // Event and other types owned by the property itself.
     std::shared_ptr<const TTypeInfo> OwnedType;
 
-    TTypeKind Kind() const { return Type->Kind(); }
-    const std::string& TypeName() const { return Type->Name(); }
+    TTypeKind Kind() const { return m_kind; }
+    const TTypeInfo& PropType() const;
+    const std::string& TypeName() const { return PropType().Name(); }
+    void SetType(const TTypeInfo& type);
+    // Class-typed properties learn their type on first use, so that a class
+    // may publish a property of its own class (or of one that refers back).
+    using TTypeResolver = const TTypeInfo& (*)();
+    void SetClassType(TTypeResolver resolver);
     bool IsStored(const TObject& instance) const { return !StoredFn || StoredFn(instance); }
+
+private:
+    TTypeKind m_kind = TTypeKind::Integer;
+    mutable const TTypeInfo* m_type = nullptr;
+    TTypeResolver m_resolver = nullptr;
 };
 
 } // namespace plat

@@ -79,8 +79,8 @@ TEST(ClassInfo, DeclaredTypeNamesAndKinds)
         EXPECT_EQ(prop->Kind(), c.Kind);
         EXPECT_EQ(prop->TypeName(), c.TypeName);
     }
-    EXPECT_EQ(info.FindProperty("Part")->Type->ClassInfo(), &TPart::StaticClass());
-    EXPECT_EQ(info.FindProperty("Items")->Type->ClassInfo(), nullptr);
+    EXPECT_EQ(info.FindProperty("Part")->PropType().ClassInfo(), &TPart::StaticClass());
+    EXPECT_EQ(info.FindProperty("Items")->PropType().ClassInfo(), nullptr);
     EXPECT_TRUE(info.FindProperty("Secret")->ReadOnly);
     EXPECT_FALSE(info.FindProperty("Hint")->ReadOnly);
 }
