@@ -6,6 +6,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/StrUtils.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cxxabi.h>
 #include <memory>
@@ -33,15 +34,13 @@ std::uint8_t RotateRight(std::uint8_t byte, unsigned count)
     return std::uint8_t((byte >> count) | (byte << (8 - count)));
 }
 
-int HexDigit(char c)
+// Exactly two hexadecimal digits of either case: no sign, prefix or blank.
+bool TryHexPair(std::string_view pair, std::uint8_t& byte)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), value, 16);
+    byte = std::uint8_t(value);
+    return error == std::errc() && end == pair.data() + pair.size();
 }
 
 std::string DemangledName(const std::type_info& type)
@@ -102,9 +101,8 @@ std::string DecodeSQLSa(std::string_view encoded)
 {
     std::string clear;
     for (std::size_t i = 1; encoded.size() >= 2 * i; ++i) {
-        const int high = HexDigit(encoded[2 * i - 2]);
-        const int low = HexDigit(encoded[2 * i - 1]);
-        if (high < 0 || low < 0) {
+        std::uint8_t byte = 0;
+        if (!TryHexPair(encoded.substr(2 * i - 2, 2), byte)) {
             // The report names the position only: the digits are part of the password.
             const plat::EConvertError error(plat::Format(
                 "Encoded password: the digit pair at position %d is not a hexadecimal number",
@@ -112,7 +110,7 @@ std::string DecodeSQLSa(std::string_view encoded)
             WriteErrorReport(&error, EncodeSQLSa("DecodeSQLSa"), GBText(u8"解析 Sa 时发生错误!"));
             return std::string(PasswordErrorMarker);
         }
-        clear += char(RotateRight(std::uint8_t(high << 4 | low), RotationAt(i)));
+        clear += char(RotateRight(byte, RotationAt(i)));
     }
     return clear == EmptyPasswordMarker ? std::string() : clear;
 }
