@@ -1,5 +1,6 @@
 #include "platform/automation/DispatchObject.h"
 
+#include "OleMessage.h"
 #include "platform/automation/OleCall.h"
 #include "platform/core/Exception.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 using namespace plat;
+using plat::test::OleMessage;
 
 namespace {
 
@@ -31,16 +33,6 @@ private:
     std::int64_t m_balance = 0;
     std::string m_owner;
 };
-
-std::string OleMessage(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EOleError& e) {
-        return e.Message();
-    }
-    return "(no EOleError)";
-}
 
 class DispatchObjectTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "platform/automation/OleClassRegistry.h"
 
+#include "OleMessage.h"
 #include "platform/automation/DispatchObject.h"
 #include "platform/automation/OleCall.h"
 #include "platform/core/Exception.h"
@@ -30,14 +31,9 @@ protected:
         writer.Save();
     }
 
-    static std::string OleMessage(const std::string& progId)
+    static std::string CreateError(const std::string& progId)
     {
-        try {
-            CreateOleObject(progId);
-        } catch (const EOleError& e) {
-            return e.Message();
-        }
-        return "(no EOleError)";
+        return test::OleMessage([&] { CreateOleObject(progId); });
     }
 
     ScratchFolder folder;
@@ -103,7 +99,7 @@ TEST_F(OleClassRegistryTest, FailuresNameTheProgIdAndTheLibrary)
         {"Test.Typed", "Class Test.Typed in " + folder.Path("machine.ini")},
     };
     for (const Case& c : cases) {
-        const std::string message = OleMessage(c.progId);
+        const std::string message = CreateError(c.progId);
         EXPECT_NE(message.find(c.fragment), std::string::npos) << c.progId << ": " << message;
     }
 }

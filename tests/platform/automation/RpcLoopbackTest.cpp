@@ -1,5 +1,6 @@
 #include "LoopbackFixture.h"
 
+#include "OleMessage.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcMessage.h"
@@ -31,16 +32,6 @@ RpcAnswer RawAnswer(const std::string& payload)
 {
     NoObjects none;
     return RpcInbound(payload).Answer(none);
-}
-
-std::string OleMessage(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EOleError& e) {
-        return e.Message();
-    }
-    return "(no EOleError)";
 }
 
 Variant Grid(int lowRow, int highRow, int lowCol, int highCol)
