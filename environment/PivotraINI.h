@@ -1,5 +1,6 @@
 #pragma once
 
+#include "environment/ConvertTypes.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
 
@@ -13,15 +14,6 @@
 // and freed by its creator; nothing is cached between readers. Paths are
 // POSIX (docs/configuration.md).
 namespace qvx {
-
-// How texts and fonts are adapted between GB and Big5.
-enum TConvertType : std::uint8_t {
-    ctNone = 0,
-    ctBig5ToGB = 1,
-    ctGBToBig5 = 2,
-    ctBig5Font = 3,
-    ctGBFont = 4,
-};
 
 // `folder` as written when it is absolute ("/..." or "//host/share..."); a
 // lone "/" (an empty value with its separator) and a leading "\" count as
