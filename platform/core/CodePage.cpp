@@ -176,16 +176,16 @@ int CodePageFromLocale()
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
         if (value && *value) {
-            locale = UpperCase(value);
+            locale = UpperCase(value, CP_SINGLE_BYTE);
             break;
         }
     }
     const size_t dot = locale.find('.');
     const std::string charset = dot == std::string::npos ? std::string() : locale.substr(dot + 1);
     const std::string language = locale.substr(0, std::min(locale.find_first_of(".@"), locale.size()));
-    if (StartsText("GB", charset))
+    if (StartsText("GB", charset, CP_SINGLE_BYTE))
         return CP_GB;
-    if (StartsText("BIG5", charset))
+    if (StartsText("BIG5", charset, CP_SINGLE_BYTE))
         return CP_BIG5;
     if (language == "ZH_CN" || language == "ZH_SG")
         return CP_GB;

@@ -12,6 +12,8 @@ constexpr int CP_BIG5 = 950;
 constexpr int CP_US = 437;
 constexpr int CP_WESTERN = 1252;
 constexpr int CP_UTF8 = 65001;
+// Any code page without double-byte characters (for byte-wise case folding).
+constexpr int CP_SINGLE_BYTE = 0;
 
 // The process ANSI code page: value "ACP" of the machine store key
 // [SYSTEM\CurrentControlSet\Control\Nls\CodePage] (text or dword), else

@@ -1,5 +1,6 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
@@ -56,7 +57,7 @@ void TIniFile::Parse(std::string_view text)
         if (!trimmed.empty() && trimmed[0] == '[') {
             const size_t close = trimmed.find(']');
             const std::string name = Trim(std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            const std::string upper = UpperCase(name);
+            const std::string upper = UpperCase(name, CP_SINGLE_BYTE);
             auto found = m_sectionIndex.find(upper);
             if (found == m_sectionIndex.end()) {
                 m_sectionIndex.emplace(upper, m_sections.size());
@@ -79,14 +80,14 @@ void TIniFile::Parse(std::string_view text)
             continue;
         }
         if (!line.Key.empty())
-            current->Index.emplace(UpperCase(line.Key), current->Lines.size());
+            current->Index.emplace(UpperCase(line.Key, CP_SINGLE_BYTE), current->Lines.size());
         current->Lines.push_back(std::move(line));
     }
 }
 
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const
 {
-    auto found = m_sectionIndex.find(UpperCase(name));
+    auto found = m_sectionIndex.find(UpperCase(name, CP_SINGLE_BYTE));
     return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
@@ -95,7 +96,7 @@ const TIniFile::Line* TIniFile::FindLine(std::string_view section, std::string_v
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    auto found = s->Index.find(UpperCase(key));
+    auto found = s->Index.find(UpperCase(key, CP_SINGLE_BYTE));
     return found == s->Index.end() ? nullptr : &s->Lines[found->second];
 }
 
@@ -135,7 +136,7 @@ void TIniFile::ReadSection(std::string_view section, TStringList& keys) const
         for (size_t i = 0; i < s->Lines.size(); ++i) {
             const Line& line = s->Lines[i];
             // Only the first of repeated keys is the key's line.
-            if (!line.Key.empty() && s->Index.at(UpperCase(line.Key)) == i)
+            if (!line.Key.empty() && s->Index.at(UpperCase(line.Key, CP_SINGLE_BYTE)) == i)
                 keys.Add(line.Key);
         }
     }
@@ -177,7 +178,7 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 TIniFile::Section& TIniFile::SectionForWrite(std::string_view name)
 {
     const std::string trimmed = Trim(name);
-    const std::string upper = UpperCase(trimmed);
+    const std::string upper = UpperCase(trimmed, CP_SINGLE_BYTE);
     auto found = m_sectionIndex.find(upper);
     if (found != m_sectionIndex.end())
         return m_sections[found->second];
@@ -191,7 +192,7 @@ void TIniFile::Reindex(Section& section)
     section.Index.clear();
     for (size_t i = 0; i < section.Lines.size(); ++i) {
         if (!section.Lines[i].Key.empty())
-            section.Index.emplace(UpperCase(section.Lines[i].Key), i);
+            section.Index.emplace(UpperCase(section.Lines[i].Key, CP_SINGLE_BYTE), i);
     }
 }
 
@@ -204,7 +205,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         throw EInOutError("Value of '" + name + "' for '" + m_fileName + "' holds a line break", EINVAL);
     Section& s = SectionForWrite(section);
     Line line{name, Trim(value), name + "=" + Trim(value)};
-    auto found = s.Index.find(UpperCase(name));
+    auto found = s.Index.find(UpperCase(name, CP_SINGLE_BYTE));
     if (found != s.Index.end()) {
         s.Lines[found->second] = std::move(line);
         return;
@@ -229,24 +230,24 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    auto found = m_sectionIndex.find(UpperCase(section));
+    auto found = m_sectionIndex.find(UpperCase(section, CP_SINGLE_BYTE));
     if (found == m_sectionIndex.end())
         return;
     Section& s = m_sections[found->second];
-    const std::string upper = UpperCase(key);
-    std::erase_if(s.Lines, [&](const Line& line) { return !line.Key.empty() && UpperCase(line.Key) == upper; });
+    const std::string upper = UpperCase(key, CP_SINGLE_BYTE);
+    std::erase_if(s.Lines, [&](const Line& line) { return !line.Key.empty() && UpperCase(line.Key, CP_SINGLE_BYTE) == upper; });
     Reindex(s);
 }
 
 void TIniFile::EraseSection(std::string_view section)
 {
-    auto found = m_sectionIndex.find(UpperCase(section));
+    auto found = m_sectionIndex.find(UpperCase(section, CP_SINGLE_BYTE));
     if (found == m_sectionIndex.end())
         return;
     m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(found->second));
     m_sectionIndex.clear();
     for (size_t i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.emplace(UpperCase(m_sections[i].Name), i);
+        m_sectionIndex.emplace(UpperCase(m_sections[i].Name, CP_SINGLE_BYTE), i);
 }
 
 void TIniFile::UpdateFile() const

@@ -1,5 +1,6 @@
 #include "platform/core/MachineStore.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
@@ -16,15 +17,15 @@ const char* const DefaultStorePath = "/etc/qvx/machine.ini";
 // nullopt when there is no such key.
 std::optional<std::string> FindKeySection(const TIniFile& store, std::string_view keyPath)
 {
-    const std::string wanted = UpperCase(NormalizeKeyPath(keyPath));
+    const std::string wanted = UpperCase(NormalizeKeyPath(keyPath), CP_SINGLE_BYTE);
     TStringList sections;
     store.ReadSections(sections);
     bool parent = false;
     for (const std::string& section : sections) {
-        const std::string path = UpperCase(NormalizeKeyPath(section));
+        const std::string path = UpperCase(NormalizeKeyPath(section), CP_SINGLE_BYTE);
         if (path == wanted)
             return section;
-        parent = parent || wanted.empty() || StartsText(wanted + "\\", path);
+        parent = parent || wanted.empty() || StartsText(wanted + "\\", path, CP_SINGLE_BYTE);
     }
     return parent ? std::optional<std::string>(std::string()) : std::nullopt;
 }
@@ -32,7 +33,7 @@ std::optional<std::string> FindKeySection(const TIniFile& store, std::string_vie
 bool StartsWithPrefix(std::string_view text, std::string_view& rest)
 {
     for (std::string_view prefix : {"sz:", "dword:", "hex:"}) {
-        if (StartsText(prefix, text)) {
+        if (StartsText(prefix, text, CP_SINGLE_BYTE)) {
             rest = text.substr(prefix.size());
             return true;
         }
@@ -159,10 +160,10 @@ TRegValue ParseRegValue(std::string_view raw)
     } else if (!StartsWithPrefix(raw, rest)) {
         value.Type = TRegDataType::String;
         value.Text = std::string(raw);
-    } else if (StartsText("sz:", raw)) {
+    } else if (StartsText("sz:", raw, CP_SINGLE_BYTE)) {
         value.Type = TRegDataType::String;
         value.Text = std::string(rest);
-    } else if (StartsText("dword:", raw)) {
+    } else if (StartsText("dword:", raw, CP_SINGLE_BYTE)) {
         if (ParseDword(Trim(rest), value.Number))
             value.Type = TRegDataType::Integer;
     } else if (ParseBinary(rest, value.Text)) {
@@ -322,7 +323,7 @@ void TRegistry::GetKeyNames(TStringList& names) const
         m_store->ReadSections(sections);
         for (const std::string& section : sections) {
             const std::string path = NormalizeKeyPath(section);
-            if (!StartsText(prefix, path))
+            if (!StartsText(prefix, path, CP_SINGLE_BYTE))
                 continue;
             const std::string child = path.substr(prefix.size(), path.find('\\', prefix.size()) - prefix.size());
             if (names.IndexOf(child) < 0)

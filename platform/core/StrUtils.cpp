@@ -1,5 +1,6 @@
 #include "platform/core/StrUtils.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 
 #include <algorithm>
@@ -61,39 +62,82 @@ std::string TrimRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
-std::string UpperCase(std::string_view text)
+std::string UpperCase(std::string_view text, int codePage)
 {
     std::string result(text);
-    for (char& c : result)
-        c = AsciiUpper(c);
+    const bool doubleByte = IsDoubleByteCodePage(codePage);
+    for (size_t i = 0; i < result.size(); ++i) {
+        if (doubleByte && IsLeadByte(static_cast<unsigned char>(result[i]), codePage))
+            ++i;
+        else
+            result[i] = AsciiUpper(result[i]);
+    }
     return result;
+}
+
+std::string LowerCase(std::string_view text, int codePage)
+{
+    std::string result(text);
+    const bool doubleByte = IsDoubleByteCodePage(codePage);
+    for (size_t i = 0; i < result.size(); ++i) {
+        if (doubleByte && IsLeadByte(static_cast<unsigned char>(result[i]), codePage))
+            ++i;
+        else
+            result[i] = AsciiLower(result[i]);
+    }
+    return result;
+}
+
+std::string UpperCase(std::string_view text)
+{
+    return UpperCase(text, AnsiCodePage());
 }
 
 std::string LowerCase(std::string_view text)
 {
-    std::string result(text);
-    for (char& c : result)
-        c = AsciiLower(c);
-    return result;
+    return LowerCase(text, AnsiCodePage());
 }
 
-bool SameText(std::string_view a, std::string_view b)
+int CompareText(std::string_view a, std::string_view b, int codePage)
 {
-    return a.size() == b.size() && CompareText(a, b) == 0;
-}
-
-int CompareText(std::string_view a, std::string_view b)
-{
+    const bool doubleByte = IsDoubleByteCodePage(codePage);
     const size_t n = std::min(a.size(), b.size());
+    bool trail = false; // both texts agree up to here, so they share it
     for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
+        const auto ca = static_cast<unsigned char>(trail ? a[i] : AsciiUpper(a[i]));
+        const auto cb = static_cast<unsigned char>(trail ? b[i] : AsciiUpper(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
+        trail = !trail && doubleByte && IsLeadByte(ca, codePage);
     }
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    return CompareText(a, b, AnsiCodePage());
+}
+
+bool SameText(std::string_view a, std::string_view b, int codePage)
+{
+    return a.size() == b.size() && CompareText(a, b, codePage) == 0;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return SameText(a, b, AnsiCodePage());
+}
+
+bool StartsText(std::string_view prefix, std::string_view text, int codePage)
+{
+    return text.size() >= prefix.size() && SameText(prefix, text.substr(0, prefix.size()), codePage);
+}
+
+bool StartsText(std::string_view prefix, std::string_view text)
+{
+    return StartsText(prefix, text, AnsiCodePage());
 }
 
 std::string IntToStr(std::int64_t value)
@@ -248,11 +292,6 @@ std::string FloatToStrG(double value, int precision)
         }
     }
     return result;
-}
-
-bool StartsText(std::string_view prefix, std::string_view text)
-{
-    return text.size() >= prefix.size() && SameText(prefix, text.substr(0, prefix.size()));
 }
 
 std::string QuotedStr(std::string_view text)

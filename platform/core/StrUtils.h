@@ -12,13 +12,21 @@ std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
-// ASCII letters only: the bytes of double-byte characters (all >= 0x80) and
-// their trail bytes (which may fall into 'A'..'z') stay as they are.
+// Case folds ASCII letters only and leaves both bytes of every double-byte
+// character alone (a GBK or Big5 trail byte may fall into 'A'..'z'). Without
+// a code page these use the process ANSI code page; CP_SINGLE_BYTE folds every
+// ASCII letter byte, for names that are ASCII by nature.
+std::string UpperCase(std::string_view text, int codePage);
+std::string LowerCase(std::string_view text, int codePage);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
-bool SameText(std::string_view a, std::string_view b);
-// <0, 0 or >0, comparing ASCII letters without regard to case.
+// <0, 0 or >0, comparing without regard to the case of ASCII letters.
+int CompareText(std::string_view a, std::string_view b, int codePage);
 int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b, int codePage);
+bool SameText(std::string_view a, std::string_view b);
+bool StartsText(std::string_view prefix, std::string_view text, int codePage);
+bool StartsText(std::string_view prefix, std::string_view text);
 
 std::string IntToStr(std::int64_t value);
 // Decimal with an optional sign, or hexadecimal after "$" or "0x"; blanks
@@ -40,7 +48,6 @@ std::string FloatToStr(double value);
 // The same with `precision` significant digits (1..18).
 std::string FloatToStrG(double value, int precision);
 
-bool StartsText(std::string_view prefix, std::string_view text);
 std::string QuotedStr(std::string_view text);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/core/StrUtils.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,23 @@ TEST(StrUtils, TrimDropsControlCharactersAndBlanks)
 
 TEST(StrUtils, CaseTouchesAsciiOnly)
 {
-    // GB "中文" is D6 D0 CE C4; the Big5 "功" is A5 5C and "許" B3 5C:
-    // a trail byte in 'A'..'z' range must stay as it is in UpperCase.
-    const std::string gb = "\xD6\xD0\xCE\xC4" "ab";
-    EXPECT_EQ(UpperCase(gb), "\xD6\xD0\xCE\xC4" "AB");
-    EXPECT_EQ(LowerCase("MiXeD"), "mixed");
+    // 0x81 0x61 is one GBK character whose trail byte is an 'a': it must not
+    // become 0x81 0x41, another character. Big5 A5 5C keeps its backslash.
+    EXPECT_EQ(UpperCase("\x81" "ab", CP_GB), "\x81" "aB");
+    EXPECT_EQ(LowerCase("\xA4" "A" "Z", CP_BIG5), "\xA4" "Az");
+    EXPECT_EQ(UpperCase("\x81" "ab", CP_SINGLE_BYTE), "\x81" "AB");
+    EXPECT_EQ(UpperCase("\xD6\xD0\xCE\xC4" "ab", CP_US), "\xD6\xD0\xCE\xC4" "AB");
+    EXPECT_EQ(LowerCase("MiXeD", CP_GB), "mixed");
+    EXPECT_FALSE(SameText("\x81" "a", "\x81" "A", CP_GB));
+    EXPECT_TRUE(SameText("\x81" "a", "\x81" "A", CP_SINGLE_BYTE));
+    EXPECT_TRUE(SameText("\xD6\xD0x", "\xD6\xD0X", CP_GB));
     EXPECT_TRUE(SameText("Pivotra", "PIVOTRA"));
     EXPECT_FALSE(SameText("Pivotra", "Pivotr"));
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_GT(CompareText("abcd", "ABC"), 0);
     EXPECT_EQ(CompareText("", ""), 0);
+    EXPECT_TRUE(StartsText("soft", "Software"));
+    EXPECT_FALSE(StartsText("Softwares", "Software"));
 }
 
 TEST(StrUtils, IntegerParsing)
@@ -94,9 +102,7 @@ TEST(StrUtils, FloatsUseAPointWhateverTheLocale)
     EXPECT_THROW(StrToFloat("1e"), EConvertError);
 }
 
-TEST(StrUtils, SmallHelpers)
+TEST(StrUtils, QuotedStrDoublesQuotes)
 {
-    EXPECT_TRUE(StartsText("soft", "Software"));
-    EXPECT_FALSE(StartsText("Softwares", "Software"));
     EXPECT_EQ(QuotedStr("a'b"), "'a''b'");
 }
