@@ -19,13 +19,11 @@ public:
     {
         if (m_bounds.empty() || m_bounds.size() > 2)
             throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(m_bounds.size()));
-        size_t count = 1;
-        for (const ArrayBound& b : m_bounds) {
-            if (b.Count() < 0)
-                throw EVariantError("Invalid variant array bounds [" + std::to_string(b.Low) + ".." + std::to_string(b.High) + "]");
-            count *= static_cast<size_t>(b.Count());
-        }
-        m_elements.resize(count);
+        std::int64_t count = 1;
+        for (const ArrayBound& b : m_bounds)
+            count *= CheckedCount(b.Low, b.High);
+        CheckTotal(count);
+        m_elements.resize(static_cast<size_t>(count));
     }
 
     int DimCount() const { return static_cast<int>(m_bounds.size()); }
@@ -52,11 +50,11 @@ public:
     void Redim(int newHigh)
     {
         ArrayBound& last = m_bounds.back();
-        if (newHigh < last.Low - 1)
-            throw EVariantError("Invalid variant array bound " + std::to_string(newHigh) + " below low bound " + std::to_string(last.Low));
+        const auto rows = static_cast<size_t>(m_bounds.size() == 2 ? m_bounds[0].Count() : 1);
+        const std::int64_t count = CheckedCount(last.Low, newHigh);
+        CheckTotal(count * static_cast<std::int64_t>(rows));
         const auto oldCount = static_cast<size_t>(last.Count());
-        const auto newCount = static_cast<size_t>(newHigh - last.Low + 1);
-        const size_t rows = m_bounds.size() == 2 ? static_cast<size_t>(m_bounds[0].Count()) : 1;
+        const auto newCount = static_cast<size_t>(count);
         std::vector<Variant> resized(rows * newCount);
         const size_t kept = std::min(oldCount, newCount);
         for (size_t r = 0; r < rows; ++r) {
@@ -90,6 +88,24 @@ public:
     }
 
 private:
+    // Far more than any call carries; bounds beyond it are corrupt, and
+    // would otherwise ask for gigabytes.
+    static constexpr std::int64_t MaxElements = std::int64_t(1) << 24;
+
+    static std::int64_t CheckedCount(int low, int high)
+    {
+        const std::int64_t count = std::int64_t(high) - low + 1;
+        if (count < 0)
+            throw EVariantError("Invalid variant array bounds [" + std::to_string(low) + ".." + std::to_string(high) + "]");
+        return count;
+    }
+
+    static void CheckTotal(std::int64_t count)
+    {
+        if (count > MaxElements)
+            throw EVariantError("Variant array of " + std::to_string(count) + " elements is too large");
+    }
+
     void RequireDims(int dims) const
     {
         if (DimCount() != dims)

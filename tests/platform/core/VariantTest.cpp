@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace plat;
 
 TEST(VariantArray, OneDimensionHasExplicitBounds)
@@ -79,6 +81,9 @@ TEST(VariantArray, InvalidShapesAreRefused)
     EXPECT_THROW(Variant::CreateArray({}), EVariantError);
     EXPECT_THROW(Variant::CreateArray({{0, 1}, {0, 1}, {0, 1}}), EVariantError);
     EXPECT_THROW(Variant::CreateArray({{3, 1}}), EVariantError);
+    EXPECT_THROW(Variant::CreateArray({{INT_MIN, INT_MAX}}), EVariantError);
+    EXPECT_THROW(Variant::CreateArray({{0, 99999}, {0, 99999}}), EVariantError);
+    EXPECT_THROW(Variant::ArrayOf({1}).Redim(INT_MAX), EVariantError);
     EXPECT_THROW(Variant(5).DimCount(), EVariantError);
     EXPECT_THROW(Variant().At(0), EVariantError);
 }
