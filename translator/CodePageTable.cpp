@@ -170,20 +170,39 @@ std::string CodePageTable::Decode(std::string_view bytes) const
     return out;
 }
 
-std::string CodePageTable::Encode(std::string_view utf8) const
+bool CodePageTable::HasForm(char32_t cp) const
 {
+    return cp < 0x80 || (cp <= 0xFFFF && m_encode[cp] != 0);
+}
+
+void CodePageTable::AppendCode(std::string& out, char32_t cp) const
+{
+    if (cp < 0x80) {
+        out += char(cp);
+        return;
+    }
+    const std::uint16_t code = HasForm(cp) ? m_encode[cp] : m_replacement;
+    if (code > 0xFF)
+        out += char(code >> 8);
+    out += char(code & 0xFF);
+}
+
+std::string CodePageTable::Encode(std::string_view utf8, std::string_view original) const
+{
+    std::vector<char32_t> converted;
+    converted.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();)
+        converted.push_back(NextScalar(utf8, i));
+    std::vector<char32_t> before;
+    for (std::size_t i = 0; i < original.size() && before.size() <= converted.size();)
+        before.push_back(NextScalar(original, i));
+    const bool aligned = before.size() == converted.size();
+
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = NextScalar(utf8, i);
-        if (cp < 0x80) {
-            out += char(cp);
-            continue;
-        }
-        const std::uint16_t code = cp <= 0xFFFF && m_encode[cp] != 0 ? m_encode[cp] : m_replacement;
-        if (code > 0xFF)
-            out += char(code >> 8);
-        out += char(code & 0xFF);
+    for (std::size_t k = 0; k < converted.size(); ++k) {
+        const char32_t cp = converted[k];
+        AppendCode(out, !HasForm(cp) && aligned && HasForm(before[k]) ? before[k] : cp);
     }
     return out;
 }

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"TaiwanVariants", Big5("裡面"), GB("里面")},
                     Case{"EuroSign", "\xA3\xE1", "\x80"},
                     Case{"NoGBForm", Big5("╴字"), "\xA3\xBF" + GB("字")},
+                    // The simplified form of 訏 is outside GBK; GBK has 訏 itself.
+                    Case{"SimplifiedOutsideGBKeepsTheCharacter", Big5("訏字"), GB("訏字")},
                     Case{"Byte80IsNoCharacter", "\x80" "a", "?a"},
                     Case{"LeadBeforeNonTrail", "\xA4\x80", "??"},
                     Case{"UnknownPair", "\xFE\xFE", "\xA3\xBF"},
