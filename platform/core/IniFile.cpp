@@ -203,6 +203,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         throw EInOutError("Invalid key name '" + std::string(key) + "' for '" + m_fileName + "'", EINVAL);
     if (value.find_first_of("\r\n") != std::string_view::npos)
         throw EInOutError("Value of '" + name + "' for '" + m_fileName + "' holds a line break", EINVAL);
+    if (section.find_first_of("]\r\n") != std::string_view::npos)
+        throw EInOutError("Invalid section name '" + std::string(section) + "' for '" + m_fileName + "'", EINVAL);
     Section& s = SectionForWrite(section);
     Line line{name, Trim(value), name + "=" + Trim(value)};
     auto found = s.Index.find(UpperCase(name, CP_SINGLE_BYTE));

@@ -109,6 +109,7 @@ TEST_F(IniFileTest, UpdateKeepsOrderAndComments)
     EXPECT_FALSE(ini.ValueExists("First", "A"));
     EXPECT_THROW(ini.WriteString("First", "bad=key", "v"), EInOutError);
     EXPECT_THROW(ini.WriteString("First", "k", "two\nlines"), EInOutError);
+    EXPECT_THROW(ini.WriteString("a]b", "k", "v"), EInOutError);
 
     TIniFile nowhere(m_folder.Path("missing-folder/x.ini"));
     nowhere.WriteString("s", "k", "v");
