@@ -153,6 +153,13 @@ TEST_F(PivotraToolTest, PasswdEncodesAndDecodes)
     EXPECT_EQ(Pivotra("passwd encode 密码").Out, encoded + "\n");
     EXPECT_EQ(Pivotra("passwd decode " + encoded).Out, "密码\n");
 
+    // What the code page cannot hold is refused, and the message does not echo it.
+    const ToolRun unmappable = Pivotra("passwd encode 'pw\xF0\x9F\x98\x80'");
+    EXPECT_EQ(unmappable.ExitCode, 2);
+    EXPECT_EQ(unmappable.Out, "");
+    EXPECT_NE(unmappable.Err.find("code page 936"), std::string::npos) << unmappable.Err;
+    EXPECT_EQ(unmappable.Err.find("pw"), std::string::npos) << unmappable.Err;
+
     const ToolRun bad = Pivotra("passwd decode E6ZZ");
     EXPECT_EQ(bad.ExitCode, 2);
     EXPECT_EQ(bad.Out, "");

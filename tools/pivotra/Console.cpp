@@ -33,10 +33,11 @@ std::string Console::FromTerminal(std::string_view utf8)
     const int codePage = plat::AnsiCodePage();
     std::string text = plat::FromUtf8(utf8, codePage);
     // The conversion puts '?' for what the code page lacks; a password or a
-    // path must not change silently.
+    // path must not change silently. The message leaves the argument out: it
+    // may be a password.
     if (plat::ToUtf8(text, codePage) != utf8)
-        throw plat::EConvertError("the argument '" + std::string(utf8) + "' cannot be written in code page "
-                                  + std::to_string(codePage));
+        throw plat::EConvertError("an argument holds characters that code page " + std::to_string(codePage)
+                                  + " cannot hold");
     return text;
 }
 
