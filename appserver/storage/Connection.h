@@ -35,6 +35,8 @@ public:
 
     virtual Backend Kind() const = 0;
     const ConnectionConfig& Config() const { return m_config; }
+    // False once the connection to the server is lost for good.
+    virtual bool IsUsable() const { return true; }
 
     virtual std::unique_ptr<Statement> Prepare(Sql sql) = 0;
     Result Query(Sql sql, const Params& params = {});

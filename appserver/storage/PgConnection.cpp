@@ -167,6 +167,11 @@ PgConnection::~PgConnection()
     PQfinish(m_conn);
 }
 
+bool PgConnection::IsUsable() const
+{
+    return PQstatus(m_conn) == CONNECTION_OK;
+}
+
 Result PgConnection::Collect(PGresult* raw, std::string_view context)
 {
     ResultPtr result(raw);

@@ -15,6 +15,7 @@ public:
     ~PgConnection() override;
 
     Backend Kind() const override { return Backend::PostgreSQL; }
+    bool IsUsable() const override;
     std::unique_ptr<Statement> Prepare(Sql sql) override;
 
     // Takes the result; raises StorageError unless it reports success.

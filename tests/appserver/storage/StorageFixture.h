@@ -6,7 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace appsv::storage {
+// Test names and messages show the backend by name.
+inline void PrintTo(Backend backend, std::ostream* out)
+{
+    *out << BackendName(backend);
+}
+} // namespace appsv::storage
 
 namespace appsv::testing {
 
