@@ -220,6 +220,12 @@ const TClassInfo& TTestFrame::StaticClass()
     return info;
 }
 
+const TClassInfo& TTestEmbeddedForm::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TTestEmbeddedForm, TTestForm>("TTestEmbeddedForm").Build();
+    return info;
+}
+
 void RegisterTestClasses()
 {
     RegisterComponentClasses();

@@ -123,6 +123,12 @@ class TTestFrame : public TTestForm {
     void FrameClick(plat::TObject* sender);
 };
 
+// Its resource is compiled in from Embedded.dfm.
+class TTestEmbeddedForm : public TTestForm {
+    PLAT_CLASS(TTestEmbeddedForm)
+    using TTestForm::TTestForm;
+};
+
 // Registers the test classes (once).
 void RegisterTestClasses();
 
