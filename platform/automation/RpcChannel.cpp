@@ -2,6 +2,7 @@
 
 #include "platform/automation/RemoteDispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -122,14 +123,15 @@ Variant RpcChannel::Invoke(std::uint64_t object, const std::string& member, Disp
     RpcAnswer answer = Await(id, deadline);
     if (answer.Failed)
         throw EOleError(answer.ErrorMessage);
+    const auto refs = static_cast<std::size_t>(
+        std::count_if(args.begin(), args.end(), [](const Variant& arg) { return arg.IsByRef(); }));
+    if (answer.RefValues.size() != refs)
+        Lost("the answer to " + member + " holds " + std::to_string(answer.RefValues.size())
+             + " by-reference values for " + std::to_string(refs) + " arguments");
     std::size_t next = 0;
-    for (Variant& arg : args) {
-        if (!arg.IsByRef())
-            continue;
-        if (next == answer.RefValues.size())
-            Lost("the answer to " + member + " lacks by-reference values");
-        arg.Deref() = std::move(answer.RefValues[next++]);
-    }
+    for (Variant& arg : args)
+        if (arg.IsByRef())
+            arg.Deref() = std::move(answer.RefValues[next++]);
     return std::move(answer.Result);
 }
 
@@ -196,9 +198,9 @@ RpcAnswer RpcChannel::Await(std::uint32_t id, Clock::time_point deadline)
                 RpcAnswer answer = message.Answer(*this);
                 if (answer.Id == id)
                     return answer;
-                // Id 0: the server could not read what we sent and hangs up.
+                // Id 0: the server could not read what we sent, or refuses the connection, and hangs up.
                 if (answer.Id == 0 && answer.Failed)
-                    Lost("the server refused the stream: " + answer.ErrorMessage);
+                    Lost(answer.ErrorMessage);
                 // Any other id answers a call that timed out earlier.
             }
         } catch (const ERpcError& e) {

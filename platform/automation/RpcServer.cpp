@@ -1,5 +1,6 @@
 #include "platform/automation/RpcServer.h"
 
+#include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcSession.h"
 
 #include <list>
@@ -37,17 +38,45 @@ struct RpcServer::Impl {
 
     void Serve(asio::ip::tcp::socket socket)
     {
+        if (OpenConnections() >= Settings.MaxConnections) {
+            Refuse(socket, "Too many connections: the server serves " + std::to_string(Settings.MaxConnections)
+                               + " at a time");
+            return;
+        }
         DispatchRef root;
         try {
             root = Factory();
         } catch (const std::exception& e) {
-            Write(std::string("Connection refused: the root object could not be created: ") + e.what());
+            Refuse(socket, std::string("The server object could not be created: ") + e.what());
             return;
         }
         auto session = std::make_shared<RpcSession>(std::move(socket), std::move(root), Settings.MaxFrameSize, LogLine);
         std::lock_guard lock(Mutex);
-        Reap();
         Connections.push_back(Connection{session, std::thread([session] { session->Run(); })});
+    }
+
+    std::size_t OpenConnections()
+    {
+        std::lock_guard lock(Mutex);
+        Reap();
+        return Connections.size();
+    }
+
+    // Tells the client why in an answer with id 0, without waiting on it.
+    void Refuse(asio::ip::tcp::socket& socket, const std::string& why)
+    {
+        Write("Connection refused: " + why);
+        RpcAnswer answer;
+        answer.Failed = true;
+        answer.ErrorClass = "ERpcError";
+        answer.ErrorMessage = why;
+        RpcObjectTable none(nullptr);
+        const std::string frame = EncodeFrame(EncodeAnswer(answer, none), Settings.MaxFrameSize);
+        asio::error_code ec;
+        socket.non_blocking(true, ec);
+        socket.write_some(asio::buffer(frame), ec);
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+        socket.close(ec);
     }
 
     // Joins the threads of closed connections; their Run has returned or is returning.

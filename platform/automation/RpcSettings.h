@@ -27,6 +27,8 @@ struct RpcServerSettings {
     std::string Address = "127.0.0.1";
     std::uint16_t Port = 0; // 0: any free port, see RpcServer::Port()
     std::size_t MaxFrameSize = kDefaultMaxFrameSize;
+    // Each connection holds a thread and up to one frame of memory.
+    std::size_t MaxConnections = 256;
 };
 
 } // namespace plat

@@ -222,7 +222,8 @@ private:
         const msgpack::object* itemsObject = nullptr;
         for (std::uint32_t i = 0; i < map.size; ++i) {
             const msgpack::object& key = map.ptr[i].key;
-            const std::string name = key.type == msgpack::type::STR ? std::string(key.via.str.ptr, key.via.str.size) : "";
+            const std::string name
+                = key.type == msgpack::type::STR ? std::string(key.via.str.ptr, key.via.str.size) : "";
             if (name == "bounds" && !boundsObject)
                 boundsObject = &map.ptr[i].val;
             else if (name == "items" && !itemsObject)

@@ -77,8 +77,9 @@ Node::Node(ServerProbe& probe, std::string name)
     DefineProperty("Name", [this] { return Variant(m_name); });
     DefineProperty(
         "Tag", [this] { return m_tag; }, [this](const Variant& v) { m_tag = v; });
-    DefineMethod("Child", 1,
-                 [this](Args& a) { return Variant(DispatchRef(std::make_shared<Node>(m_probe, a[0].Deref().AsString()))); });
+    DefineMethod("Child", 1, [this](Args& a) {
+        return Variant(DispatchRef(std::make_shared<Node>(m_probe, a[0].Deref().AsString())));
+    });
     DefineProperty("Self", [this] { return Variant(shared_from_this()); });
     DefineMethod("NameOf", 1, [](Args& a) {
         std::vector<Variant> none;
@@ -105,12 +106,19 @@ void LoopbackTest::SetUp()
 {
     RpcServerSettings settings;
     settings.MaxFrameSize = 64 * 1024;
-    server = std::make_unique<RpcServer>(
-        settings, [this] { return std::make_shared<Node>(probe, "root"); },
-        [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            logLines.push_back(line);
-        });
+    Restart(settings);
+}
+
+void LoopbackTest::Restart(const RpcServerSettings& settings, RpcServer::RootFactory factory)
+{
+    if (server)
+        server->Stop();
+    if (!factory)
+        factory = [this] { return std::make_shared<Node>(probe, "root"); };
+    server = std::make_unique<RpcServer>(settings, std::move(factory), [this](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        logLines.push_back(line);
+    });
     server->Start();
 }
 

@@ -55,6 +55,8 @@ class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Replaces the server; without a factory every connection gets a Node "root".
+    void Restart(const RpcServerSettings& settings, RpcServer::RootFactory factory = nullptr);
     RpcClientSettings ClientSettings() const;
     std::unique_ptr<RpcClient> Connect(RpcClientSettings settings);
     std::unique_ptr<RpcClient> Connect() { return Connect(ClientSettings()); }

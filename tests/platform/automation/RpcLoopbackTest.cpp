@@ -291,6 +291,33 @@ TEST_F(LoopbackTest, ConnectFailuresNameTheServer)
     EXPECT_THROW(client.Root(), ERpcError);
 }
 
+TEST_F(LoopbackTest, ConnectionsBeyondTheLimitAreRefusedWithTheReason)
+{
+    RpcServerSettings settings;
+    settings.MaxConnections = 2;
+    Restart(settings);
+    auto first = Connect();
+    auto second = Connect();
+    CallMethod(first->Root(), "Echo", {1});
+    CallMethod(second->Root(), "Echo", {2});
+    auto third = Connect();
+    EXPECT_NE(OleMessage([&] { CallMethod(third->Root(), "Echo", {3}); }).find("Too many connections"),
+              std::string::npos);
+    first.reset();
+    ASSERT_TRUE(probe.AwaitLiveObjects(1));
+    auto fourth = Connect();
+    EXPECT_EQ(CallMethod(fourth->Root(), "Echo", {4}).AsInt(), 4);
+}
+
+TEST_F(LoopbackTest, RootThatCannotBeCreatedIsReportedToTheClient)
+{
+    Restart(RpcServerSettings(), []() -> DispatchRef { throw EDatabaseError("database server db1 unreachable"); });
+    auto client = Connect();
+    const std::string message = OleMessage([&] { CallMethod(client->Root(), "Echo", {1}); });
+    EXPECT_NE(message.find("could not be created: database server db1 unreachable"), std::string::npos) << message;
+    EXPECT_FALSE(client->Connected());
+}
+
 TEST(RpcServer, RefusesAnAddressItCannotListenOn)
 {
     RpcServerSettings settings;

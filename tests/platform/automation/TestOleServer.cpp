@@ -15,7 +15,8 @@ public:
     explicit Counter(int serial)
     {
         DefineProperty("Serial", [serial] { return plat::Variant(serial); });
-        DefineMethod("Add", 2, [](Args& a) { return plat::Variant(a[0].Deref().AsInteger() + a[1].Deref().AsInteger()); });
+        DefineMethod("Add", 2,
+                     [](Args& a) { return plat::Variant(a[0].Deref().AsInteger() + a[1].Deref().AsInteger()); });
     }
 };
 
