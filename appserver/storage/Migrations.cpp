@@ -2,6 +2,7 @@
 
 #include "appserver/storage/StorageError.h"
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
 
@@ -186,9 +187,11 @@ std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
         const std::smatch& m = *it;
         std::string column = m[1].str();
         std::string size = m[2].str();
-        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos)
-            throw StorageError(StorageErrorKind::Schema, "schema text: BYTES size '" + size + "' of column " + column
-                    + " is not a number");
+        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) {
+            auto line = 1 + std::count(text.cbegin(), m[0].first, '\n');
+            throw StorageError(StorageErrorKind::Schema, "schema text line " + std::to_string(line) + ": BYTES size '"
+                    + size + "' of column " + column + " is not a number");
+        }
         out.append(last, m[0].first);
         out += column;
         out += pg ? " bytea CHECK (octet_length(" + column + ") <= " + size + ")"

@@ -83,7 +83,12 @@ int Schema::Upgrade(Connection& connection)
     for (const Migration& migration : AllMigrations()) {
         if (migration.Version <= current)
             continue;
-        connection.RunScript(MigrationText(migration, connection.Kind()));
+        try {
+            connection.RunScript(MigrationText(migration, connection.Kind()));
+        } catch (const StorageError& error) {
+            throw StorageError(StorageErrorKind::Schema, "migration " + std::to_string(migration.Version) + " ("
+                    + migration.Description + ") failed: " + error.Message(), error.EngineCode());
+        }
         connection.Execute("INSERT INTO schema_version (version, description, applied_at) VALUES (?, ?, ?)",
             { migration.Version, migration.Description, StampNow() });
         current = migration.Version;

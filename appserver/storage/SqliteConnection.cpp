@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace appsv::storage {
 
 namespace {
@@ -122,9 +125,23 @@ private:
 
 } // namespace
 
+namespace {
+
+// The file holds password hashes: a new one is readable by its owner only
+// (SQLite gives its -wal and -shm files the same mode).
+void CreatePrivately(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const ConnectionConfig& config)
     : Connection(config)
 {
+    CreatePrivately(config.FilePath);
     int rc = sqlite3_open_v2(config.FilePath.c_str(), &m_db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {

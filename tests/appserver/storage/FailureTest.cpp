@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace appsv::storage;
 using appsv::testing::TempFolder;
 
@@ -37,6 +39,18 @@ TEST(SqliteFailure, NamesTheFile)
     StorageError garbage = OpenFailure(config);
     EXPECT_EQ(garbage.Kind(), StorageErrorKind::Connection) << garbage.what();
     EXPECT_EQ(garbage.EngineCode(), "26") << garbage.what(); // SQLITE_NOTADB
+}
+
+TEST(SqliteFile, NewDatabaseIsPrivate)
+{
+    TempFolder folder;
+    ConnectionConfig config;
+    config.FilePath = folder.Path() + "/kestor.db";
+    auto db = Connection::Open(config);
+    db->Execute("CREATE TABLE T (A INTEGER)");
+    struct stat info {};
+    ASSERT_EQ(stat(config.FilePath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 class PgFailure : public ::testing::Test {

@@ -105,7 +105,13 @@ TEST(NeutralSchema, TranslatesTypesAndByteLimits)
         Backend::PostgreSQL);
     EXPECT_EQ(pg,
         "CREATE TABLE T (A bytea CHECK (octet_length(A) <= 10) NOT NULL, B bytea, C bigint, D double precision)");
-    EXPECT_THROW(TranslateNeutralSchema("CREATE TABLE T (A BYTES(x))", Backend::SQLite), StorageError);
+    try {
+        TranslateNeutralSchema("CREATE TABLE T (\n  A BYTES(10),\n  B BYTES(x))", Backend::SQLite);
+        FAIL() << "BYTES(x) was accepted";
+    } catch (const StorageError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("'x'"), std::string::npos) << error.what();
+    }
 }
 
 TEST(MigrationList, VersionsRunFromOneWithoutGaps)
