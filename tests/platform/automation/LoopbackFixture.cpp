@@ -89,6 +89,7 @@ Node::Node(ServerProbe& probe, std::string name)
         std::swap(a[0].Deref(), a[1].Deref());
         return Variant();
     });
+    DefineMethod("Big", 1, [](Args& a) { return Variant(std::string(a[0].Deref().AsInt(), 'b')); });
     DefineMethod("Fail", 1, [](Args& a) -> Variant { throw EDatabaseError(a[0].Deref().AsString()); });
     DefineMethod("FailPlain", 0, [](Args&) -> Variant { throw std::runtime_error("plain failure"); });
     DefineMethod("Wait", 0, [this](Args&) {

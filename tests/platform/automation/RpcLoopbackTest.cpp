@@ -154,6 +154,16 @@ TEST_F(LoopbackTest, ServerErrorsArriveWithTheirMessage)
               1);
 }
 
+TEST_F(LoopbackTest, MessagesAboveTheFrameLimitAreRefusedOnEitherSide)
+{
+    auto client = Connect();
+    const Variant root = client->Root();
+    const std::string answer = OleMessage([&] { CallMethod(root, "Big", {100'000}); });
+    EXPECT_NE(answer.find("exceeds the frame limit of 65536 bytes"), std::string::npos) << answer;
+    EXPECT_THROW(CallMethod(root, "Echo", {std::string(100'000, 'r')}), ERpcError);
+    EXPECT_EQ(CallMethod(root, "Big", {60'000}).AsString().size(), 60'000u) << "both sides go on";
+}
+
 TEST_F(LoopbackTest, RawRequestsForUnknownObjectsAndMalformedMessagesGetErrorAnswers)
 {
     auto socket = RawSocket();
