@@ -128,8 +128,9 @@ public:
                 break;
             }
         }
-        PGresult* result = PQexecParams(m_owner.Handle(), m_sql.Text.c_str(), static_cast<int>(n), types.data(),
-            values.data(), lengths.data(), formats.data(), 0);
+        const std::string& name = m_owner.PreparedName(m_sql.Text, types);
+        PGresult* result = PQexecPrepared(m_owner.Handle(), name.c_str(), static_cast<int>(n), values.data(),
+            lengths.data(), formats.data(), 0);
         return m_owner.Collect(result, "running a statement");
     }
 
@@ -206,6 +207,20 @@ Result PgConnection::Collect(PGresult* raw, std::string_view context)
         out.RowsAffected = affected && *affected ? std::strtoll(affected, nullptr, 10) : 0;
     }
     return out;
+}
+
+const std::string& PgConnection::PreparedName(const std::string& sql, const std::vector<Oid>& types)
+{
+    std::string key = sql;
+    key += '\0';
+    for (Oid type : types)
+        key += std::to_string(type) + ',';
+    if (auto found = m_prepared.find(key); found != m_prepared.end())
+        return found->second;
+    std::string name = "appsv_" + std::to_string(m_prepared.size() + 1);
+    Collect(PQprepare(m_conn, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()),
+        "preparing a statement");
+    return m_prepared.emplace(std::move(key), std::move(name)).first->second;
 }
 
 std::unique_ptr<Statement> PgConnection::Prepare(Sql sql)

@@ -2,6 +2,10 @@
 
 #include "appserver/storage/Connection.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 struct pg_conn;
 struct pg_result;
 
@@ -21,6 +25,10 @@ public:
     // Takes the result; raises StorageError unless it reports success.
     Result Collect(pg_result* result, std::string_view context);
     pg_conn* Handle() const { return m_conn; }
+    // The name of the server-side statement for this text and these
+    // parameter types, prepared on first use. Statement texts are literals,
+    // so the set stays as small as the program's.
+    const std::string& PreparedName(const std::string& sql, const std::vector<unsigned int>& types);
 
 protected:
     void RunBegin() override;
@@ -32,6 +40,7 @@ private:
     void ExecPlain(const char* sql);
 
     pg_conn* m_conn = nullptr;
+    std::unordered_map<std::string, std::string> m_prepared;
 };
 
 } // namespace appsv::storage

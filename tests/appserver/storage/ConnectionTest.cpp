@@ -131,6 +131,25 @@ TEST_P(ConnectionTest, ParameterCountIsChecked)
     EXPECT_EQ(Count(*db), 2);
 }
 
+TEST_P(ConnectionTest, StatementsOutliveRollbacksAndTakeOtherTypes)
+{
+    CreateScratch();
+    auto insert = db->Prepare("INSERT INTO SCRATCH (ID, T, I, F) VALUES (?, ?, ?, ?)");
+    {
+        Transaction transaction(*db);
+        insert->Run({ 1, "a", 1, 1.5 });
+    }
+    {
+        Transaction transaction(*db);
+        EXPECT_THROW(db->Query("SELECT * FROM NO_SUCH_TABLE"), StorageError);
+    }
+    insert->Run({ 1, Value(), Value(), Value() });
+    insert->Run({ 2, "b", 2, 7 }); // an integer for the float column this time
+    EXPECT_EQ(Count(*db), 2);
+    EXPECT_EQ(Fetch(*db, 2).At("F"), Value(7.0));
+    EXPECT_TRUE(Fetch(*db, 1).IsNull("T"));
+}
+
 TEST_P(ConnectionTest, EngineErrorsCarryMessageAndCode)
 {
     try {
