@@ -55,10 +55,11 @@ std::string DBSettingsText(const plat::Variant& settings)
     return text + "]";
 }
 
-std::vector<Field> ClientFields(const qvx::TPivotraIniC& ini)
+// The fields both readers declare between the installation path and their own.
+template <class Reader>
+void AddCommonFields(std::vector<Field>& fields, const Reader& ini)
 {
-    std::vector<Field> fields{
-        {"ClientPath", ini.ClientPath},
+    fields.insert(fields.end(), {
         {"ProfilePath", ini.ProfilePath},
         {"ProfileType", ini.ProfileType},
         {"UserName", ini.UserName},
@@ -69,13 +70,21 @@ std::vector<Field> ClientFields(const qvx::TPivotraIniC& ini)
         {"DBConvertType", std::to_string(ini.DBConvertType)},
         {"SupportCallBack", Flag(ini.SupportCallBack)},
         {"IniFileName", ini.IniFileName},
+    });
+}
+
+std::vector<Field> ClientFields(const qvx::TPivotraIniC& ini)
+{
+    std::vector<Field> fields{{"ClientPath", ini.ClientPath}};
+    AddCommonFields(fields, ini);
+    fields.insert(fields.end(), {
         {"ServerList", ServerListText(ini.ServerList)},
         {"ErrorCode", ini.ErrorCode},
         {"LangType", ini.LangType},
         {"WorkDLLPaths", ListText(ini.WorkDLLPaths)},
         {"ProductVersion", ini.ProductVersion},
         {"CreateGifBeforeSendEF", ini.CreateGifBeforeSendEF},
-    };
+    });
 #ifndef QVX_LINE7
     fields.insert(fields.end(), {{"AutoCheckNewMsg", ini.AutoCheckNewMsg},
                                  {"CheckInterval", ini.CheckInterval},
@@ -87,24 +96,15 @@ std::vector<Field> ClientFields(const qvx::TPivotraIniC& ini)
 
 std::vector<Field> ServerFields(const qvx::TPivotraIniS& ini)
 {
-    std::vector<Field> fields{
-        {"ServerPath", ini.ServerPath},
-        {"ProfilePath", ini.ProfilePath},
-        {"ProfileType", ini.ProfileType},
-        {"UserName", ini.UserName},
-        {"UICodePage", ini.UICodePage},
-        {"DBCodePage", ini.DBCodePage},
-        {"OSCodePage", ini.OSCodePage},
-        {"UIConvertType", std::to_string(ini.UIConvertType)},
-        {"DBConvertType", std::to_string(ini.DBConvertType)},
-        {"SupportCallBack", Flag(ini.SupportCallBack)},
-        {"IniFileName", ini.IniFileName},
+    std::vector<Field> fields{{"ServerPath", ini.ServerPath}};
+    AddCommonFields(fields, ini);
+    fields.insert(fields.end(), {
         {"DBSettings", DBSettingsText(ini.DBSettings)},
         {"ErrorCode", ini.ErrorCode},
         {"WorkDLLPaths", ListText(ini.WorkDLLPaths)},
         {"ProductVersion", ini.ProductVersion},
         {"MainDBKind", std::to_string(ini.MainDBKind)},
-    };
+    });
 #ifndef QVX_LINE7
     fields.insert(fields.end(), {{"SystemControlAddress", ini.SystemControlAddress},
                                  {"OtherSystemControlAddress", ini.OtherSystemControlAddress}});
