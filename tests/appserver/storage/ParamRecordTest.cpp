@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace appsv::storage;
 using appsv::testing::StorageTest;
 
@@ -114,6 +116,44 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now[0], changeA); // the first change is kept whole
     EXPECT_EQ(now[0].Get("FLAG"), Value(42.0));
+}
+
+TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
+{
+    ParamRecordRepository(*db).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    constexpr int clients = 4;
+    m_config.BusyTimeoutMs = 60000;
+    std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
+    std::vector<std::string> failures(clients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            try {
+                auto connection = Open();
+                ParamRecordRepository records(*connection);
+                Transaction apply(*connection);
+                outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
+                apply.Commit();
+            } catch (const std::exception& error) {
+                failures[c] = error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& failure : failures)
+        EXPECT_EQ(failure, "");
+    int winners = 0, winner = -1;
+    for (int c = 0; c < clients; ++c)
+        if (outcomes[c] == ApplyOutcome::Applied) {
+            ++winners;
+            winner = c;
+        }
+    ASSERT_EQ(winners, 1);
+    ParamRecord now = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
+    EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
