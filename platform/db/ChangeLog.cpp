@@ -1,0 +1,181 @@
+#include "platform/db/ChangeLog.h"
+
+#include "platform/db/DataPacket.h"
+
+namespace plat {
+
+namespace {
+
+void CollectTree(const TRecordRow& row, std::set<const TRecordRow*>& touched)
+{
+    touched.insert(&row);
+    for (const auto& nested : row.Nested) {
+        for (const auto& child : nested->Rows())
+            CollectTree(*child, touched);
+    }
+}
+
+Variant ValueList(const std::vector<Variant>& values, const std::vector<TFieldDef>& defs)
+{
+    Variant list = MakeList(static_cast<int>(defs.size()));
+    for (size_t c = 0; c < defs.size() && c < values.size(); ++c) {
+        if (defs[c].DataType != ftDataSet)
+            list.At(static_cast<int>(c)) = values[c];
+    }
+    return list;
+}
+
+} // namespace
+
+void TChangeLog::Record(TRowStore& store, TRecordRow& row, bool inserted)
+{
+    m_entries.push_back(Entry{&store, &row, inserted, row.Status, inserted ? std::vector<Variant>() : row.Values,
+                              inserted ? std::vector<Variant>() : row.Original});
+}
+
+bool TChangeLog::UndoLast(TRecordRow** touched)
+{
+    if (m_entries.empty())
+        return false;
+    Entry entry = std::move(m_entries.back());
+    m_entries.pop_back();
+    *touched = nullptr;
+    if (entry.Inserted) {
+        entry.Store->Remove(entry.Row);
+        return true;
+    }
+    entry.Row->Status = entry.Status;
+    entry.Row->Values = std::move(entry.Values);
+    entry.Row->Original = std::move(entry.Original);
+    *touched = entry.Row;
+    return true;
+}
+
+void TChangeLog::Forget(const std::set<const TRecordRow*>& rows)
+{
+    std::erase_if(m_entries, [&rows](const Entry& e) { return rows.count(e.Row) > 0; });
+}
+
+void MarkModified(TRecordRow& row)
+{
+    if (row.Status == usUnmodified) {
+        row.Original = row.Values;
+        row.Status = usModified;
+    }
+}
+
+void MarkDeleted(TRecordRow& row)
+{
+    if (row.Status == usUnmodified)
+        row.Original = row.Values;
+    row.Status = usDeleted;
+}
+
+void RevertRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& touched)
+{
+    CollectTree(*row, touched);
+    if (!row->FromServer) {
+        store.Remove(row);
+        return;
+    }
+    if (row->Status != usUnmodified) {
+        row->Values = std::move(row->Original);
+        row->Original.clear();
+        row->Status = usUnmodified;
+    }
+    for (auto& nested : row->Nested)
+        RevertTree(*nested, touched);
+}
+
+void RevertTree(TRowStore& store, std::set<const TRecordRow*>& touched)
+{
+    std::vector<TRecordRow*> rows;
+    for (auto& row : store.Rows())
+        rows.push_back(row.get());
+    for (TRecordRow* row : rows) {
+        if (row->NeedsApply() || !row->FromServer || row->Status != usUnmodified)
+            RevertRow(store, row, touched);
+    }
+}
+
+void MergeRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& touched)
+{
+    touched.insert(row);
+    if (row->Status == usDeleted) {
+        CollectTree(*row, touched);
+        store.Remove(row);
+        return;
+    }
+    row->Status = usUnmodified;
+    row->Original.clear();
+    row->FromServer = true;
+}
+
+void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<const TRecordRow*>& touched)
+{
+    std::vector<TRecordRow*> rows;
+    for (auto& row : store.Rows())
+        rows.push_back(row.get());
+    for (TRecordRow* row : rows) {
+        if (refusedIds.count(row->Id))
+            continue;
+        if (row->Status == usDeleted && !row->FromServer) {
+            CollectTree(*row, touched);
+            store.Remove(row);
+            continue;
+        }
+        if (row->Status != usUnmodified) {
+            MergeRow(store, row, touched);
+            if (row->Status == usDeleted)
+                continue;
+        }
+        for (auto& nested : row->Nested)
+            MergeApplied(*nested, refusedIds, touched);
+    }
+}
+
+Variant BuildDeltaRows(const TRowStore& store, const std::vector<TFieldDef>& defs)
+{
+    std::vector<Variant> rows;
+    for (const auto& row : store.Rows()) {
+        if (!row->NeedsApply())
+            continue;
+        TDeltaRow delta;
+        delta.RowId = row->Id;
+        delta.Status = row->Status;
+        if (row->Status != usInserted)
+            delta.OldValues = ValueList(row->OriginalValues(), defs);
+        if (row->Status != usDeleted) {
+            delta.NewValues = ValueList(row->Values, defs);
+            size_t nested = 0;
+            for (size_t c = 0; c < defs.size(); ++c) {
+                if (defs[c].DataType != ftDataSet)
+                    continue;
+                const TRowStore& details = *row->Nested[nested++];
+                if (details.ChangeCount() > 0)
+                    delta.NewValues.At(static_cast<int>(c)) = BuildDeltaRows(details, defs[c].ChildDefs);
+            }
+        }
+        rows.push_back(EncodeDeltaRow(delta));
+    }
+    return Variant::ArrayOf(std::move(rows));
+}
+
+Variant BuildDataRows(const TRowStore& store, const std::vector<TFieldDef>& defs)
+{
+    std::vector<Variant> rows;
+    for (const auto& row : store.Rows()) {
+        if (row->Status == usDeleted)
+            continue;
+        Variant values = ValueList(row->Values, defs);
+        size_t nested = 0;
+        for (size_t c = 0; c < defs.size(); ++c) {
+            if (defs[c].DataType == ftDataSet)
+                values.At(static_cast<int>(c)) = BuildDataRows(*row->Nested[nested++], defs[c].ChildDefs);
+        }
+        rows.push_back(std::move(values));
+    }
+    return Variant::ArrayOf(std::move(rows));
+}
+
+} // namespace plat

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/FieldDefs.h"
+#include "platform/db/RowStore.h"
+
+#include <set>
+#include <vector>
+
+namespace plat {
+
+// The order of the changes made to a tree of row stores, for undoing them
+// one by one. The rows keep their own update status and original values;
+// the log only remembers what each change replaced.
+class TChangeLog {
+public:
+    struct Entry {
+        TRowStore* Store = nullptr;
+        TRecordRow* Row = nullptr;
+        bool Inserted = false; // the change created the row
+        TUpdateStatus Status = usUnmodified;
+        std::vector<Variant> Values;
+        std::vector<Variant> Original;
+    };
+
+    // Call before the row changes (after it was added, for an insert).
+    void Record(TRowStore& store, TRecordRow& row, bool inserted);
+    bool Empty() const { return m_entries.empty(); }
+    // Undoes the last change and answers the row it touched (none when that
+    // row was removed, or when the log is empty).
+    bool UndoLast(TRecordRow** touched);
+    // Forgets the changes of these rows (they were merged, reverted or removed).
+    void Forget(const std::set<const TRecordRow*>& rows);
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+// Marks a row changed before new values are written into it.
+void MarkModified(TRecordRow& row);
+void MarkDeleted(TRecordRow& row);
+// Back to the values as read (rows inserted here leave the store); the
+// rows of the row's details go back too. Collects every row touched.
+void RevertRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& touched);
+void RevertTree(TRowStore& store, std::set<const TRecordRow*>& touched);
+// The provider has the row as it is now.
+void MergeRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& touched);
+// Merges every row that needed applying, except the refused ones and the
+// details of refused rows.
+void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<const TRecordRow*>& touched);
+// The delta rows of a store (docs/data-packets.md), details nested.
+Variant BuildDeltaRows(const TRowStore& store, const std::vector<TFieldDef>& defs);
+// The current rows of a store in data-packet form, details nested.
+Variant BuildDataRows(const TRowStore& store, const std::vector<TFieldDef>& defs);
+
+} // namespace plat

@@ -1,0 +1,196 @@
+#include "platform/db/DataPacket.h"
+
+#include "platform/core/Exception.h"
+
+namespace plat {
+
+namespace {
+
+[[noreturn]] void Malformed(const std::string& what, const std::string& where)
+{
+    throw EDatabaseError("Malformed data packet: " + where + " " + what);
+}
+
+void RequireList(const Variant& value, const std::string& where)
+{
+    if (!value.IsArray() || value.DimCount() != 1 || value.LowBound(1) != 0)
+        Malformed("is not a list (" + value.Describe() + ")", where);
+}
+
+void RequireTag(const Variant& packet, const char* tag)
+{
+    RequireList(packet, "packet");
+    if (ListCount(packet) != 3)
+        Malformed("has " + std::to_string(ListCount(packet)) + " elements instead of 3", "packet");
+    const Variant& first = packet.At(0);
+    if (first.Type() != VarType::String || first.AsString() != tag)
+        Malformed("is " + first.Describe() + ", not the tag \"" + tag + "\"", "element 0");
+}
+
+Variant EncodeField(const TPacketField& field)
+{
+    Variant descriptor = MakeList(5);
+    descriptor.At(0) = field.Name;
+    descriptor.At(1) = FieldTypeName(field.DataType);
+    descriptor.At(2) = field.Size;
+    descriptor.At(3) = field.Flags;
+    if (!field.Children.empty())
+        descriptor.At(4) = EncodeFields(field.Children);
+    return descriptor;
+}
+
+TPacketField DecodeField(const Variant& descriptor, const std::string& where)
+{
+    RequireList(descriptor, where);
+    if (ListCount(descriptor) != 5)
+        Malformed("has " + std::to_string(ListCount(descriptor)) + " elements instead of 5", where);
+    TPacketField field;
+    if (descriptor.At(0).Type() != VarType::String || descriptor.At(0).AsString().empty())
+        Malformed("has no field name (" + descriptor.At(0).Describe() + ")", where);
+    field.Name = descriptor.At(0).AsString();
+    try {
+        field.DataType = FieldTypeFromName(descriptor.At(1).AsString());
+        field.Size = descriptor.At(2).AsInt();
+        field.Flags = descriptor.At(3).AsInt();
+    } catch (const Exception& e) {
+        Malformed("(field " + field.Name + "): " + e.Message(), where);
+    }
+    if (field.DataType == ftDataSet || !descriptor.At(4).IsClear())
+        field.Children = DecodeFields(descriptor.At(4));
+    return field;
+}
+
+} // namespace
+
+Variant MakeList(int count)
+{
+    return Variant::CreateArray({ArrayBound{0, count - 1}});
+}
+
+int ListCount(const Variant& list)
+{
+    return list.IsArray() ? list.Bounds(1).Count() : 0;
+}
+
+Variant EncodeFields(const std::vector<TPacketField>& fields)
+{
+    Variant list = MakeList(static_cast<int>(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+        list.At(static_cast<int>(i)) = EncodeField(fields[i]);
+    return list;
+}
+
+std::vector<TPacketField> DecodeFields(const Variant& descriptors)
+{
+    RequireList(descriptors, "field descriptors");
+    std::vector<TPacketField> fields;
+    for (int i = 0; i < ListCount(descriptors); ++i)
+        fields.push_back(DecodeField(descriptors.At(i), "field descriptor " + std::to_string(i)));
+    return fields;
+}
+
+Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows)
+{
+    Variant packet = MakeList(3);
+    packet.At(0) = kDataPacketTag;
+    packet.At(1) = EncodeFields(fields);
+    packet.At(2) = std::move(rows);
+    return packet;
+}
+
+void ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& rows)
+{
+    RequireTag(packet, kDataPacketTag);
+    fields = DecodeFields(packet.At(1));
+    RequireList(packet.At(2), "element 2 (rows)");
+    rows = packet.At(2);
+    for (int i = 0; i < ListCount(rows); ++i) {
+        const Variant& row = rows.At(i);
+        RequireList(row, "row " + std::to_string(i));
+        if (ListCount(row) != static_cast<int>(fields.size()))
+            Malformed("has " + std::to_string(ListCount(row)) + " values for " + std::to_string(fields.size()) + " fields", "row " + std::to_string(i));
+    }
+}
+
+Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows)
+{
+    Variant packet = MakeList(3);
+    packet.At(0) = kDeltaPacketTag;
+    packet.At(1) = EncodeFields(fields);
+    packet.At(2) = std::move(deltaRows);
+    return packet;
+}
+
+void ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& deltaRows)
+{
+    RequireTag(packet, kDeltaPacketTag);
+    fields = DecodeFields(packet.At(1));
+    RequireList(packet.At(2), "element 2 (delta rows)");
+    deltaRows = packet.At(2);
+}
+
+Variant EncodeDeltaRow(const TDeltaRow& row)
+{
+    Variant encoded = MakeList(4);
+    encoded.At(0) = row.RowId;
+    encoded.At(1) = static_cast<int>(row.Status);
+    encoded.At(2) = row.OldValues;
+    encoded.At(3) = row.NewValues;
+    return encoded;
+}
+
+TDeltaRow DecodeDeltaRow(const Variant& encoded, int columnCount)
+{
+    RequireList(encoded, "delta row");
+    if (ListCount(encoded) != 4)
+        Malformed("has " + std::to_string(ListCount(encoded)) + " elements instead of 4", "delta row");
+    TDeltaRow row;
+    row.RowId = encoded.At(0).AsInt();
+    const int status = encoded.At(1).AsInt();
+    const std::string where = "delta row " + std::to_string(row.RowId);
+    if (status < usUnmodified || status > usDeleted)
+        Malformed("has the unknown update status " + std::to_string(status), where);
+    row.Status = static_cast<TUpdateStatus>(status);
+    row.OldValues = encoded.At(2);
+    row.NewValues = encoded.At(3);
+    const bool needsOld = row.Status != usInserted;
+    const bool needsNew = row.Status != usDeleted;
+    if (needsOld && ListCount(row.OldValues) != columnCount)
+        Malformed("has no original values for its " + std::to_string(columnCount) + " fields", where);
+    if (needsNew && ListCount(row.NewValues) != columnCount)
+        Malformed("has no new values for its " + std::to_string(columnCount) + " fields", where);
+    return row;
+}
+
+Variant EncodeReconcileList(const std::vector<TReconcileInfo>& errors)
+{
+    Variant list = MakeList(static_cast<int>(errors.size()));
+    for (size_t i = 0; i < errors.size(); ++i) {
+        Variant entry = MakeList(4);
+        entry.At(0) = errors[i].RowId;
+        entry.At(1) = errors[i].ErrorCode;
+        entry.At(2) = errors[i].Message;
+        entry.At(3) = errors[i].CurValues;
+        list.At(static_cast<int>(i)) = std::move(entry);
+    }
+    return list;
+}
+
+std::vector<TReconcileInfo> DecodeReconcileList(const Variant& list)
+{
+    std::vector<TReconcileInfo> errors;
+    if (list.IsClear())
+        return errors;
+    RequireList(list, "error list");
+    for (int i = 0; i < ListCount(list); ++i) {
+        const Variant& entry = list.At(i);
+        const std::string where = "error " + std::to_string(i);
+        RequireList(entry, where);
+        if (ListCount(entry) != 4)
+            Malformed("has " + std::to_string(ListCount(entry)) + " elements instead of 4", where);
+        errors.push_back({entry.At(0).AsInt(), entry.At(1).AsInt(), entry.At(2).AsString(), entry.At(3)});
+    }
+    return errors;
+}
+
+} // namespace plat

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+#include "platform/db/DbTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Data packets are the variants that carry rows between a client dataset
+// and its provider (docs/data-packets.md): a data packet with the provider's
+// rows, a delta with the client's changes, and an error list answering an
+// apply. They are plain variant arrays so that late-bound calls carry them.
+
+enum TPacketFieldFlag : int {
+    pfRequired = 1,
+    pfReadOnly = 2,
+    pfInKey = 4, // identifies the row when the provider applies a change
+    pfHidden = 8,
+};
+
+struct TPacketField {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;
+    int Flags = 0;
+    std::vector<TPacketField> Children; // the detail's fields of a dataset field
+};
+
+inline constexpr const char* kDataPacketTag = "QVXDATA1";
+inline constexpr const char* kDeltaPacketTag = "QVXDELTA1";
+
+struct TDeltaRow {
+    int RowId = 0;
+    TUpdateStatus Status = usUnmodified;
+    Variant OldValues; // array of the row as read; empty for an inserted row
+    Variant NewValues; // array of the row now; empty for a deleted row
+};
+
+struct TReconcileInfo {
+    int RowId = 0;
+    int ErrorCode = 0;
+    std::string Message;
+    Variant CurValues; // the provider's row now; empty when it has none
+};
+
+Variant EncodeFields(const std::vector<TPacketField>& fields);
+// Raises EDatabaseError naming the element that is malformed.
+std::vector<TPacketField> DecodeFields(const Variant& descriptors);
+
+// A one-dimensional array [0..count-1]: the shape of rows and row lists.
+Variant MakeList(int count);
+int ListCount(const Variant& list);
+
+Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows);
+// Checks the tag and the shape; the rows are returned as they stand.
+void ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& rows);
+
+Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows);
+void ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& deltaRows);
+Variant EncodeDeltaRow(const TDeltaRow& row);
+TDeltaRow DecodeDeltaRow(const Variant& row, int columnCount);
+
+Variant EncodeReconcileList(const std::vector<TReconcileInfo>& errors);
+std::vector<TReconcileInfo> DecodeReconcileList(const Variant& list);
+
+} // namespace plat

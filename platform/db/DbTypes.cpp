@@ -1,0 +1,65 @@
+#include "platform/db/DbTypes.h"
+
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+#include "platform/rtti/TypeInfo.h"
+
+#include <array>
+
+namespace plat {
+
+namespace {
+
+constexpr std::array<const char*, ftDataSet + 1> kFieldTypeNames = {
+    "Unknown", "String", "Smallint", "Integer", "Word", "Boolean", "Float", "Currency",
+    "BCD", "Date", "Time", "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo",
+    "Graphic", "Largeint", "ADT", "Array", "Reference", "DataSet",
+};
+
+} // namespace
+
+const char* FieldTypeName(TFieldType type)
+{
+    return type < kFieldTypeNames.size() ? kFieldTypeNames[type] : "Unknown";
+}
+
+TFieldType FieldTypeFromName(std::string_view name)
+{
+    for (size_t i = 1; i < kFieldTypeNames.size(); ++i) {
+        if (SameText(name, kFieldTypeNames[i]))
+            return static_cast<TFieldType>(i);
+    }
+    throw EDatabaseError("Unknown field type '" + std::string(name) + "'");
+}
+
+const char* DataSetStateName(TDataSetState state)
+{
+    switch (state) {
+    case dsInactive: return "dsInactive";
+    case dsBrowse: return "dsBrowse";
+    case dsEdit: return "dsEdit";
+    case dsInsert: return "dsInsert";
+    case dsCalcFields: return "dsCalcFields";
+    }
+    return "dsInactive";
+}
+
+const TTypeInfo& DataSetStateTypeInfo()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TDataSetState", {"dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsCalcFields"});
+    return info;
+}
+
+const TTypeInfo& FieldKindTypeInfo()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TFieldKind", {"fkData", "fkCalculated", "fkLookup", "fkAggregate"});
+    return info;
+}
+
+const TTypeInfo& AlignmentTypeInfo()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+    return info;
+}
+
+} // namespace plat

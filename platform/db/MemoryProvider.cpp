@@ -1,0 +1,309 @@
+#include "platform/db/MemoryProvider.h"
+
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+#include "platform/db/ValueCompare.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+using Table = TMemoryProvider::Table;
+using Row = TMemoryProvider::Row;
+
+bool IsDetail(const TPacketField& field) { return field.DataType == ftDataSet; }
+
+Table TableFromRows(const std::vector<TPacketField>& fields, const Variant& rows)
+{
+    Table table{fields, {}};
+    for (int i = 0; i < ListCount(rows); ++i) {
+        const Variant& values = rows.At(i);
+        if (ListCount(values) != static_cast<int>(fields.size()))
+            throw EDatabaseError("Row " + std::to_string(i) + " has " + std::to_string(ListCount(values)) + " values for "
+                                 + std::to_string(fields.size()) + " fields");
+        Row row;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const Variant& value = values.At(static_cast<int>(c));
+            if (IsDetail(fields[c])) {
+                row.Values.emplace_back();
+                row.Details.push_back(TableFromRows(fields[c].Children, value));
+            } else {
+                row.Values.push_back(value);
+            }
+        }
+        table.Rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+Variant RowValues(const Table& table, const Row& row)
+{
+    Variant values = MakeList(static_cast<int>(table.Fields.size()));
+    size_t detail = 0;
+    for (size_t c = 0; c < table.Fields.size(); ++c) {
+        if (IsDetail(table.Fields[c])) {
+            const Table& details = row.Details[detail++];
+            Variant nested = MakeList(static_cast<int>(details.Rows.size()));
+            for (size_t r = 0; r < details.Rows.size(); ++r)
+                nested.At(static_cast<int>(r)) = RowValues(details, details.Rows[r]);
+            values.At(static_cast<int>(c)) = std::move(nested);
+        } else {
+            values.At(static_cast<int>(c)) = row.Values[c];
+        }
+    }
+    return values;
+}
+
+int FieldIndex(const std::vector<TPacketField>& fields, std::string_view name)
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (SameText(fields[i].Name, name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SameFields(const std::vector<TPacketField>& a, const std::vector<TPacketField>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameText(a[i].Name, b[i].Name) || a[i].DataType != b[i].DataType || !SameFields(a[i].Children, b[i].Children))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct TMemoryProvider::ApplyRun {
+    const std::vector<Refusal>& Refusals;
+    int MaxErrors;
+    std::vector<TReconcileInfo> Errors;
+    bool Stopped = false;
+
+    void Fail(int rowId, int code, std::string message, Variant current)
+    {
+        Errors.push_back({rowId, code, std::move(message), std::move(current)});
+        if (MaxErrors >= 0 && static_cast<int>(Errors.size()) > MaxErrors)
+            Stopped = true;
+    }
+
+    const Refusal* RefusalFor(const Table& table, const Variant& values) const
+    {
+        for (const Refusal& refusal : Refusals) {
+            const int column = FieldIndex(table.Fields, refusal.Field);
+            if (column >= 0 && ListCount(values) > column && SameValue(values.At(column), refusal.Value))
+                return &refusal;
+        }
+        return nullptr;
+    }
+
+    static std::vector<int> KeyColumns(const Table& table)
+    {
+        std::vector<int> keys;
+        for (size_t c = 0; c < table.Fields.size(); ++c) {
+            if ((table.Fields[c].Flags & pfInKey) && !IsDetail(table.Fields[c]))
+                keys.push_back(static_cast<int>(c));
+        }
+        if (keys.empty()) {
+            for (size_t c = 0; c < table.Fields.size(); ++c) {
+                if (!IsDetail(table.Fields[c]))
+                    keys.push_back(static_cast<int>(c));
+            }
+        }
+        return keys;
+    }
+
+    static int Find(const Table& table, const Variant& values)
+    {
+        const std::vector<int> keys = KeyColumns(table);
+        for (size_t r = 0; r < table.Rows.size(); ++r) {
+            bool match = true;
+            for (int c : keys)
+                match = match && SameValue(table.Rows[r].Values[static_cast<size_t>(c)], values.At(c));
+            if (match)
+                return static_cast<int>(r);
+        }
+        return -1;
+    }
+
+    static bool Unchanged(const Table& table, const Row& row, const Variant& original)
+    {
+        for (size_t c = 0; c < table.Fields.size(); ++c) {
+            if (!IsDetail(table.Fields[c]) && !SameValue(row.Values[c], original.At(static_cast<int>(c))))
+                return false;
+        }
+        return true;
+    }
+
+    void ApplyDetails(Table& table, Row& row, const Variant& newValues)
+    {
+        size_t detail = 0;
+        for (size_t c = 0; c < table.Fields.size() && !Stopped; ++c) {
+            if (!IsDetail(table.Fields[c]))
+                continue;
+            const Variant& nested = newValues.At(static_cast<int>(c));
+            if (!nested.IsClear())
+                ApplyRows(row.Details[detail], nested);
+            ++detail;
+        }
+    }
+
+    void Insert(Table& table, const TDeltaRow& delta)
+    {
+        const int n = static_cast<int>(table.Fields.size());
+        const bool keyed = std::any_of(table.Fields.begin(), table.Fields.end(), [](const TPacketField& f) { return (f.Flags & pfInKey) != 0; });
+        if (keyed && Find(table, delta.NewValues) >= 0) {
+            Fail(delta.RowId, kErrKeyViolation, "Key violation: a row with the same key exists", Variant());
+            return;
+        }
+        Row row;
+        for (int c = 0; c < n; ++c) {
+            const bool detail = IsDetail(table.Fields[static_cast<size_t>(c)]);
+            row.Values.push_back(detail ? Variant() : delta.NewValues.At(c));
+            if (detail)
+                row.Details.push_back(Table{table.Fields[static_cast<size_t>(c)].Children, {}});
+        }
+        table.Rows.push_back(std::move(row));
+        ApplyDetails(table, table.Rows.back(), delta.NewValues);
+    }
+
+    void ApplyRows(Table& table, const Variant& deltaRows)
+    {
+        const int n = static_cast<int>(table.Fields.size());
+        for (int i = 0; i < ListCount(deltaRows) && !Stopped; ++i) {
+            const TDeltaRow delta = DecodeDeltaRow(deltaRows.At(i), n);
+            const Variant& checked = delta.Status == usDeleted ? delta.OldValues : delta.NewValues;
+            if (const Refusal* refusal = delta.Status == usUnmodified ? nullptr : RefusalFor(table, checked)) {
+                Fail(delta.RowId, refusal->ErrorCode, refusal->Message, Variant());
+                continue;
+            }
+            if (delta.Status == usInserted) {
+                Insert(table, delta);
+                continue;
+            }
+            const int found = Find(table, delta.OldValues);
+            if (found < 0) {
+                Fail(delta.RowId, kErrRowChanged, "The record was deleted by another user since it was read", Variant());
+                continue;
+            }
+            Row& row = table.Rows[static_cast<size_t>(found)];
+            if (delta.Status != usUnmodified && !Unchanged(table, row, delta.OldValues)) {
+                Fail(delta.RowId, kErrRowChanged, "The record was changed by another user since it was read", RowValues(table, row));
+                continue;
+            }
+            if (delta.Status == usDeleted) {
+                table.Rows.erase(table.Rows.begin() + found);
+                continue;
+            }
+            for (int c = 0; c < n; ++c) {
+                if (!IsDetail(table.Fields[static_cast<size_t>(c)]) && delta.Status == usModified)
+                    row.Values[static_cast<size_t>(c)] = delta.NewValues.At(c);
+            }
+            ApplyDetails(table, row, delta.NewValues);
+        }
+    }
+};
+
+TMemoryProvider::TMemoryProvider(std::vector<TPacketField> fields)
+    : m_table{std::move(fields), {}}
+{
+}
+
+TMemoryProvider::~TMemoryProvider() = default;
+
+void TMemoryProvider::AddRow(std::vector<Variant> values)
+{
+    Variant rows = MakeList(1);
+    rows.At(0) = Variant::ArrayOf(std::move(values));
+    Table added = TableFromRows(m_table.Fields, rows);
+    m_table.Rows.push_back(std::move(added.Rows.front()));
+}
+
+int TMemoryProvider::ColumnOf(std::string_view field) const
+{
+    const int column = FieldIndex(m_table.Fields, field);
+    if (column < 0)
+        throw EDatabaseError("Field '" + std::string(field) + "' not found");
+    return column;
+}
+
+Variant TMemoryProvider::Value(int row, std::string_view field) const
+{
+    const int column = ColumnOf(field);
+    if (row < 0 || row >= RowCount())
+        throw EDatabaseError("Row " + std::to_string(row) + " not found");
+    return m_table.Rows[static_cast<size_t>(row)].Values[static_cast<size_t>(column)];
+}
+
+void TMemoryProvider::SetValue(int row, std::string_view field, Variant value)
+{
+    const int column = ColumnOf(field);
+    if (row < 0 || row >= RowCount())
+        throw EDatabaseError("Row " + std::to_string(row) + " not found");
+    m_table.Rows[static_cast<size_t>(row)].Values[static_cast<size_t>(column)] = std::move(value);
+}
+
+void TMemoryProvider::DeleteRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        throw EDatabaseError("Row " + std::to_string(row) + " not found");
+    m_table.Rows.erase(m_table.Rows.begin() + row);
+}
+
+Variant TMemoryProvider::DetailRows(int row, std::string_view field) const
+{
+    const int column = ColumnOf(field);
+    if (row < 0 || row >= RowCount())
+        throw EDatabaseError("Row " + std::to_string(row) + " not found");
+    return RowValues(m_table, m_table.Rows[static_cast<size_t>(row)]).At(column);
+}
+
+void TMemoryProvider::RefuseRows(std::string field, Variant value, int errorCode, std::string message)
+{
+    m_refusals.push_back({std::move(field), std::move(value), errorCode, std::move(message)});
+}
+
+Variant TMemoryProvider::GetRecords(int count, int& recsOut, int options, const std::string&, Variant&, Variant& ownerData)
+{
+    const int total = RowCount();
+    int first = (options & grReset) || ownerData.IsClear() ? 0 : ownerData.AsInt();
+    first = std::clamp(first, 0, total);
+    const int last = count < 0 ? total : std::min(total, first + count);
+    Variant rows = MakeList(last - first);
+    for (int r = first; r < last; ++r)
+        rows.At(r - first) = RowValues(m_table, m_table.Rows[static_cast<size_t>(r)]);
+    recsOut = last - first;
+    ownerData = last;
+    return MakeDataPacket(m_table.Fields, std::move(rows));
+}
+
+Variant TMemoryProvider::ApplyUpdates(const Variant& delta, int maxErrors, int& errorCount, Variant&)
+{
+    ++m_applyCount;
+    if (!m_failure.empty())
+        throw EDatabaseError(m_failure);
+    std::vector<TPacketField> fields;
+    Variant rows;
+    ReadDeltaPacket(delta, fields, rows);
+    if (!SameFields(fields, m_table.Fields))
+        throw EDatabaseError("The delta's fields do not match the provider's");
+    Table work = m_table;
+    ApplyRun run{m_refusals, maxErrors, {}};
+    run.ApplyRows(work, rows);
+    errorCount = static_cast<int>(run.Errors.size());
+    if (ApplyCommitted(maxErrors, errorCount))
+        m_table = std::move(work);
+    return EncodeReconcileList(run.Errors);
+}
+
+Variant TMemoryProvider::DataRequest(const Variant& data)
+{
+    m_lastDataRequest = data;
+    return m_dataRequest ? m_dataRequest(data) : Variant();
+}
+
+} // namespace plat

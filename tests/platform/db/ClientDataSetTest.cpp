@@ -1,0 +1,393 @@
+#include "DbFixture.h"
+
+#include "platform/db/FieldClasses.h"
+#include "platform/db/WwClientDataSet.h"
+#include "platform/rtti/ClassRegistry.h"
+
+namespace plat::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ClientDataSets : public DbFixture {
+protected:
+    void Rename(int id, const std::string& name)
+    {
+        ASSERT_TRUE(cds->Locate("ID", Variant(id)));
+        cds->Edit();
+        cds->FieldByName("NAME")->SetAsString(name);
+        cds->Post();
+    }
+
+    std::string ServerName(int row) const { return provider->Value(row, "NAME").AsString(); }
+};
+
+TEST_F(ClientDataSets, OpenFetchesRowsAndFieldsFromTheProvider)
+{
+    cds->Open();
+    EXPECT_EQ(cds->RecordCount(), 5);
+    EXPECT_EQ(cds->FieldCount(), 4);
+    EXPECT_EQ(cds->FieldByName("NAME")->Size(), 10);
+    EXPECT_TRUE(cds->FieldDefs().Find("ID")->InKey);
+    EXPECT_EQ(Column(*cds), (Names{"apple", "pear", "fig", "kiwi", "lime"}));
+    EXPECT_EQ(cds->ChangeCount(), 0);
+}
+
+TEST_F(ClientDataSets, PacketRecordsFetchOnDemand)
+{
+    cds->SetPacketRecords(2);
+    cds->Open();
+    EXPECT_EQ(cds->RecordCount(), 2);
+    EXPECT_FALSE(cds->AllFetched());
+    cds->Next();
+    cds->Next();
+    EXPECT_EQ(cds->RecordCount(), 4);
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "fig");
+    cds->Last();
+    EXPECT_EQ(cds->RecordCount(), 5);
+    EXPECT_TRUE(cds->AllFetched());
+    cds->Close();
+    cds->SetFetchOnDemand(false);
+    cds->Open();
+    cds->Last();
+    EXPECT_EQ(cds->RecordCount(), 2);
+    EXPECT_EQ(cds->GetNextPacket(), 2);
+    EXPECT_EQ(cds->RecordCount(), 4);
+}
+
+TEST_F(ClientDataSets, ChangeLogThroughEditCancelPostAndCancelUpdates)
+{
+    cds->Open();
+    cds->Edit();
+    cds->FieldByName("NAME")->SetAsString("apricot");
+    cds->Cancel();
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "apple");
+
+    Rename(1, "apricot");
+    Rename(1, "avocado");
+    EXPECT_EQ(cds->ChangeCount(), 1) << "two edits of one row are one change";
+    EXPECT_EQ(cds->UpdateStatus(), usModified);
+    EXPECT_EQ(cds->FieldByName("NAME")->OldValue().AsString(), "apple");
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "avocado");
+
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(6);
+    cds->FieldByName("NAME")->SetAsString("date");
+    cds->Post();
+    EXPECT_EQ(cds->UpdateStatus(), usInserted);
+    ASSERT_TRUE(cds->Locate("ID", Variant(3)));
+    cds->Delete();
+    EXPECT_EQ(cds->ChangeCount(), 3);
+    EXPECT_EQ(cds->RecordCount(), 5);
+    EXPECT_TRUE(cds->Modified() == false);
+
+    cds->CancelUpdates();
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    EXPECT_EQ(Column(*cds), (Names{"apple", "pear", "fig", "kiwi", "lime"}));
+}
+
+TEST_F(ClientDataSets, UndoLastChangeAndRevertRecord)
+{
+    cds->Open();
+    Rename(2, "peach");
+    ASSERT_TRUE(cds->Locate("ID", Variant(4)));
+    cds->Delete();
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(9);
+    cds->Post();
+    EXPECT_EQ(cds->RecordCount(), 5);
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    EXPECT_EQ(cds->RecordCount(), 4) << "the insert is undone";
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    EXPECT_EQ(cds->RecordCount(), 5) << "the delete is undone";
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "kiwi");
+    EXPECT_EQ(cds->ChangeCount(), 1);
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_TRUE(cds->RevertRecord());
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "pear");
+    EXPECT_FALSE(cds->RevertRecord());
+    EXPECT_FALSE(cds->UndoLastChange(true));
+    EXPECT_EQ(cds->ChangeCount(), 0);
+}
+
+TEST_F(ClientDataSets, DeltaCarriesOriginalAndNewValues)
+{
+    cds->Open();
+    Rename(2, "peach");
+    ASSERT_TRUE(cds->Locate("ID", Variant(5)));
+    cds->Delete();
+    std::vector<TPacketField> fields;
+    Variant rows;
+    ReadDeltaPacket(cds->Delta(), fields, rows);
+    ASSERT_EQ(fields.size(), 4U);
+    EXPECT_EQ(fields[0].Flags & pfInKey, pfInKey);
+    ASSERT_EQ(ListCount(rows), 2);
+    const TDeltaRow modified = DecodeDeltaRow(rows.At(0), 4);
+    EXPECT_EQ(modified.Status, usModified);
+    EXPECT_EQ(modified.OldValues.At(1).AsString(), "pear");
+    EXPECT_EQ(modified.NewValues.At(1).AsString(), "peach");
+    const TDeltaRow deleted = DecodeDeltaRow(rows.At(1), 4);
+    EXPECT_EQ(deleted.Status, usDeleted);
+    EXPECT_EQ(deleted.OldValues.At(1).AsString(), "lime");
+    EXPECT_TRUE(deleted.NewValues.IsEmpty());
+}
+
+TEST_F(ClientDataSets, ApplyUpdatesWritesTheProviderAndEmptiesTheLog)
+{
+    cds->Open();
+    Rename(2, "peach");
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(6);
+    cds->FieldByName("NAME")->SetAsString("date");
+    cds->Post();
+    ASSERT_TRUE(cds->Locate("ID", Variant(1)));
+    cds->Delete();
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    ASSERT_EQ(provider->RowCount(), 5);
+    EXPECT_EQ(ServerName(0), "peach");
+    EXPECT_EQ(ServerName(4), "date");
+    cds->Close();
+    cds->Open();
+    EXPECT_EQ(Column(*cds), (Names{"peach", "fig", "kiwi", "lime", "date"}));
+}
+
+TEST_F(ClientDataSets, ApplyPostsAPendingEdit)
+{
+    cds->Open();
+    cds->Edit();
+    cds->FieldByName("NAME")->SetAsString("grape");
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(cds->State(), dsBrowse);
+    EXPECT_EQ(ServerName(0), "grape");
+}
+
+TEST_F(ClientDataSets, ProviderFailureLeavesTheChangeLogIntact)
+{
+    cds->Open();
+    Rename(2, "peach");
+    const Variant delta = cds->Delta();
+    provider->FailApplies("disk full");
+    try {
+        cds->ApplyUpdates(0);
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "disk full");
+    }
+    EXPECT_EQ(cds->ChangeCount(), 1);
+    EXPECT_EQ(cds->Delta(), delta);
+    provider->FailApplies("");
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(ServerName(1), "peach");
+}
+
+struct Refusal {
+    int Code = 0;
+    std::string Message;
+    TUpdateKind Kind = ukModify;
+    std::string NewName, OldName, CurName;
+    std::string DataSetName;
+};
+
+TEST_F(ClientDataSets, RefusedRowsReachTheReconcileHandler)
+{
+    cds->Open();
+    Rename(2, "peach");
+    Rename(3, "plum");
+    provider->SetValue(1, "QTY", Variant(9.0)); // another user saved row 2 meanwhile
+    std::vector<Refusal> seen;
+    cds->OnReconcileError = [&seen](TClientDataSet* ds, EReconcileError& e, TUpdateKind kind, TReconcileAction& action) {
+        seen.push_back({e.ErrorCode(), e.Message(), kind, ds->FieldByName("NAME")->AsString(),
+                        ds->FieldByName("NAME")->OldValue().AsString(), ds->FieldByName("QTY")->CurValue().AsString(), ds->Name()});
+        EXPECT_EQ(action, raSkip);
+    };
+    EXPECT_EQ(cds->ApplyUpdates(-1), 1);
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_EQ(seen[0].Code, kErrRowChanged);
+    EXPECT_EQ(seen[0].Kind, ukModify);
+    EXPECT_EQ(seen[0].NewName, "peach");
+    EXPECT_EQ(seen[0].OldName, "pear");
+    EXPECT_EQ(seen[0].CurName, "9");
+    EXPECT_EQ(seen[0].DataSetName, "cdsMain");
+    EXPECT_EQ(ServerName(2), "plum") << "the row that passed is applied";
+    EXPECT_EQ(ServerName(1), "pear");
+    EXPECT_EQ(cds->ChangeCount(), 1) << "a skipped row stays in the log";
+}
+
+TEST_F(ClientDataSets, TooManyErrorsApplyNothing)
+{
+    cds->Open();
+    Rename(2, "peach");
+    Rename(3, "plum");
+    provider->RefuseRows("ID", Variant(2), 10259, "changed");
+    EXPECT_EQ(cds->ApplyUpdates(0), 1);
+    EXPECT_EQ(ServerName(2), "fig") << "the whole apply is rolled back";
+    EXPECT_EQ(cds->ChangeCount(), 2);
+}
+
+struct ActionCase {
+    TReconcileAction Action;
+    const char* NameAfter; // NAME of row 2 afterwards
+    double QtyAfter;
+    int ChangesAfter;
+    bool SecondApplySucceeds; // a second apply (no conflicts left) leaves no changes
+};
+
+TEST_F(ClientDataSets, EachReconcileActionIsAppliedAsChosen)
+{
+    const std::vector<ActionCase> cases = {
+        {raSkip, "peach", 2.0, 1, false},
+        {raCancel, "pear", 2.0, 0, true},
+        {raRefresh, "pear", 9.0, 0, true},
+        {raMerge, "peach", 9.0, 1, true},
+        {raCorrect, "nectarine", 2.0, 1, false},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Action));
+        provider->SetValue(1, "QTY", Variant(2.0));
+        provider->SetValue(1, "NAME", Variant("pear"));
+        cds->Close();
+        cds->Open();
+        Rename(2, "peach");
+        provider->SetValue(1, "QTY", Variant(9.0));
+        cds->OnReconcileError = [&c](TClientDataSet* ds, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+            if (c.Action == raCorrect)
+                ds->FieldByName("NAME")->SetNewValue(Variant("nectarine"));
+            action = c.Action;
+        };
+        EXPECT_EQ(cds->ApplyUpdates(-1), 1);
+        ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+        EXPECT_EQ(cds->FieldByName("NAME")->AsString(), c.NameAfter);
+        EXPECT_DOUBLE_EQ(cds->FieldByName("QTY")->AsFloat(), c.QtyAfter);
+        EXPECT_EQ(cds->ChangeCount(), c.ChangesAfter);
+        cds->OnReconcileError.Clear();
+        cds->ApplyUpdates(-1);
+        EXPECT_EQ(cds->ChangeCount() == 0, c.SecondApplySucceeds || c.ChangesAfter == 0);
+        if (c.Action == raMerge) {
+            EXPECT_EQ(ServerName(1), "peach");
+            EXPECT_DOUBLE_EQ(provider->Value(1, "QTY").AsFloat(), 9.0) << "the other user's change is kept";
+        }
+    }
+}
+
+TEST_F(ClientDataSets, AbortStopsReconcilingTheRest)
+{
+    cds->Open();
+    Rename(2, "peach");
+    Rename(3, "plum");
+    provider->RefuseRows("GRP", Variant("A"), 7, "group A is locked");
+    provider->RefuseRows("GRP", Variant("B"), 8, "group B is locked");
+    int calls = 0;
+    cds->OnReconcileError = [&calls](TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+        ++calls;
+        action = raAbort;
+    };
+    EXPECT_EQ(cds->ApplyUpdates(-1), 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cds->ChangeCount(), 2);
+}
+
+TEST_F(ClientDataSets, ConflictsOnInsertAndDeleteNameTheirKind)
+{
+    cds->Open();
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(1);
+    cds->Post();
+    ASSERT_TRUE(cds->Locate("ID", Variant(5)));
+    cds->Delete();
+    provider->DeleteRow(4);
+    std::vector<std::pair<TUpdateKind, int>> seen;
+    cds->OnReconcileError = [&seen](TClientDataSet*, EReconcileError& e, TUpdateKind kind, TReconcileAction& action) {
+        seen.emplace_back(kind, e.ErrorCode());
+        action = raCancel;
+    };
+    EXPECT_EQ(cds->ApplyUpdates(-1), 2);
+    EXPECT_EQ(seen, (std::vector<std::pair<TUpdateKind, int>>{{ukDelete, kErrRowChanged}, {ukInsert, kErrKeyViolation}}));
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    EXPECT_EQ(cds->RecordCount(), 5) << "the cancelled insert is gone, the cancelled delete back";
+}
+
+TEST_F(ClientDataSets, MultiFieldIndexOrdersRowsAndPlacesNewOnes)
+{
+    cds->SetIndexFieldNames("GRP;NAME");
+    cds->SetPacketRecords(2);
+    cds->Open();
+    EXPECT_EQ(cds->RecordCount(), 5) << "an ordered dataset holds every row";
+    EXPECT_EQ(Column(*cds), (Names{"kiwi", "pear", "apple", "fig", "lime"}));
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(6);
+    cds->FieldByName("GRP")->SetAsString("B");
+    cds->FieldByName("NAME")->SetAsString("banana");
+    cds->Post();
+    EXPECT_EQ(cds->RecNo(), 4);
+    EXPECT_EQ(Column(*cds), (Names{"kiwi", "pear", "apple", "banana", "fig", "lime"}));
+    Rename(4, "zucchini");
+    EXPECT_EQ(Column(*cds), (Names{"pear", "zucchini", "apple", "banana", "fig", "lime"}));
+    cds->IndexDefs().push_back({"ByName", "NAME", ixDescending});
+    cds->SetIndexName("ByName");
+    EXPECT_EQ(cds->IndexFieldNames(), "");
+    EXPECT_EQ(Column(*cds), (Names{"zucchini", "pear", "lime", "fig", "banana", "apple"}));
+    cds->SetIndexFieldNames("");
+    EXPECT_EQ(Column(*cds).front(), "apple");
+    EXPECT_THROW(cds->SetIndexFieldNames("GRP;NOPE"), EDatabaseError);
+}
+
+TEST_F(ClientDataSets, DataRequestReachesTheProvider)
+{
+    provider->SetDataRequestHandler([](const Variant& data) { return Variant(ListCount(data)); });
+    cds->Open();
+    const Variant request = Variant::ArrayOf({Variant(""), Variant("")});
+    EXPECT_EQ(cds->DataRequest(request).AsInt(), 2);
+    EXPECT_EQ(provider->LastDataRequest(), request);
+}
+
+TEST_F(ClientDataSets, DataPacketsRoundTrip)
+{
+    cds->Open();
+    Rename(2, "peach");
+    TClientDataSet copy(&module);
+    copy.SetData(cds->Data());
+    EXPECT_EQ(Column(copy), (Names{"apple", "peach", "fig", "kiwi", "lime"}));
+    EXPECT_EQ(copy.ChangeCount(), 0);
+    EXPECT_THROW(copy.SetData(Variant::ArrayOf({Variant("QVXDATA0"), Variant(), Variant()})), EDatabaseError);
+    EXPECT_FALSE(copy.Active());
+}
+
+TEST_F(ClientDataSets, MalformedPacketsNameTheirFault)
+{
+    std::vector<TPacketField> fields;
+    Variant rows;
+    try {
+        ReadDataPacket(Variant::ArrayOf({Variant(kDataPacketTag), EncodeFields({{"A", ftInteger, 0, 0, {}}}),
+                                         Variant::ArrayOf({Variant::ArrayOf({Variant(1), Variant(2)})})}),
+                       fields, rows);
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Malformed data packet: row 0 has 2 values for 1 fields");
+    }
+    EXPECT_THROW(DecodeFields(Variant::ArrayOf({Variant::ArrayOf({Variant("A"), Variant("Nonsense"), Variant(0), Variant(0), Variant()})})),
+                 EDatabaseError);
+}
+
+TEST_F(ClientDataSets, FrameworkClassesAreCreatedByName)
+{
+    RegisterDbClasses();
+    TObject* made = CreateObjectByName("TwwClientDataSet", &module);
+    EXPECT_TRUE(made->Is<TClientDataSet>());
+    EXPECT_TRUE(CreateObjectByName("TwwDataSource", &module)->Is<TDataSource>());
+}
+
+TEST_F(ClientDataSets, MissingProviderOrServerIsReported)
+{
+    cds->SetRemoteServer(nullptr);
+    EXPECT_THROW(cds->Open(), EDatabaseError);
+    EXPECT_FALSE(cds->Active());
+    cds->SetRemoteServer(connection);
+    cds->SetProviderName("pvdNone");
+    EXPECT_THROW(cds->Open(), EOleError);
+    EXPECT_FALSE(cds->Active());
+}
+
+} // namespace
+} // namespace plat::test
