@@ -88,6 +88,23 @@ bool IsUnmapped(std::uint16_t code)
     return (code >> 8) <= 0x20 && (code & 0xFF) <= 0x20;
 }
 
+// The entry's two bytes, or the pair recoded when the entry maps nothing.
+char* AppendMapped(char* out, std::uint16_t code, TRecodeDirection direction, unsigned char lead,
+                   unsigned char trail)
+{
+    if (IsUnmapped(code))
+        return out + RecodePair(direction, lead, trail, out);
+    *out++ = static_cast<char>(code >> 8);
+    *out++ = static_cast<char>(code & 0xFF);
+    return out;
+}
+
+// A character beyond the end of its table is unmapped.
+std::uint16_t EntryAt(const std::vector<std::uint16_t>& table, int index)
+{
+    return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -167,7 +184,6 @@ std::string TLanguageTables::GBTextToBig5(std::string_view gb) const
     char* out = result.data();
     const auto* in = reinterpret_cast<const unsigned char*>(gb.data());
     const std::size_t n = gb.size();
-    const std::size_t tableSize = m_gbTable.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = in[i];
         if (b == 0x80) {
@@ -175,14 +191,8 @@ std::string TLanguageTables::GBTextToBig5(std::string_view gb) const
             *out++ = '\xE1';
             ++i;
         } else if (b >= 0x81 && i + 1 < n && in[i + 1] != 0x7F) {
-            const int index = GBIndex(b, in[i + 1]);
-            const std::uint16_t code = index >= 0 && std::size_t(index) < tableSize ? m_gbTable[index] : 0;
-            if (IsUnmapped(code)) {
-                out += RecodePair(TRecodeDirection::GBToBig5, b, in[i + 1], out);
-            } else {
-                *out++ = static_cast<char>(code >> 8);
-                *out++ = static_cast<char>(code & 0xFF);
-            }
+            const unsigned char t = in[i + 1];
+            out = AppendMapped(out, EntryAt(m_gbTable, GBIndex(b, t)), TRecodeDirection::GBToBig5, b, t);
             i += 2;
         } else {
             *out++ = static_cast<char>(b);
@@ -199,22 +209,15 @@ std::string TLanguageTables::Big5TextToGB(std::string_view big5) const
     char* out = result.data();
     const auto* in = reinterpret_cast<const unsigned char*>(big5.data());
     const std::size_t n = big5.size();
-    const std::size_t tableSize = m_big5Table.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = in[i];
         const unsigned char t = i + 1 < n ? in[i + 1] : 0;
         if (b >= 0x80 && ((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE))) {
             const int index = Big5Index(b, t);
-            const bool inTable = index >= 0 && std::size_t(index) < tableSize;
-            const std::uint16_t code = inTable ? m_big5Table[index] : 0;
-            if (inTable && b == 0xA3 && t == 0xE1) {
+            if (b == 0xA3 && t == 0xE1 && std::size_t(index) < m_big5Table.size())
                 *out++ = '\x80';
-            } else if (IsUnmapped(code)) {
-                out += RecodePair(TRecodeDirection::Big5ToGB, b, t, out);
-            } else {
-                *out++ = static_cast<char>(code >> 8);
-                *out++ = static_cast<char>(code & 0xFF);
-            }
+            else
+                out = AppendMapped(out, EntryAt(m_big5Table, index), TRecodeDirection::Big5ToGB, b, t);
             i += 2;
         } else {
             *out++ = static_cast<char>(b);
