@@ -1,5 +1,6 @@
 #include "platform/automation/RpcClient.h"
 
+#include "platform/automation/OleCall.h"
 #include "platform/automation/RpcChannel.h"
 
 namespace plat {
@@ -39,6 +40,11 @@ Variant RpcClient::Root() const
     if (!m_channel)
         throw ERpcError("Not connected to a server");
     return Variant(m_channel->Root());
+}
+
+Variant RpcClient::CreateObject(const std::string& progId) const
+{
+    return CallMethod(Root(), "CreateObject", {progId});
 }
 
 } // namespace plat

@@ -29,6 +29,8 @@ public:
     bool Connected() const;
     // A variant holding the root object's proxy; raises ERpcError when not connected.
     Variant Root() const;
+    // A new object of the class, from a server whose root is an RpcClassBroker.
+    Variant CreateObject(const std::string& progId) const;
     const RpcClientSettings& Settings() const { return m_settings; }
     void SetSettings(const RpcClientSettings& settings) { m_settings = settings; }
 

@@ -2,11 +2,14 @@
 
 #include "OleMessage.h"
 #include "platform/automation/OleCall.h"
+#include "platform/automation/OleClassRegistry.h"
+#include "platform/automation/RpcClassBroker.h"
 #include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcMessage.h"
 #include "platform/core/DateTime.h"
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 using namespace plat;
@@ -326,6 +329,22 @@ TEST_F(LoopbackTest, RootThatCannotBeCreatedIsReportedToTheClient)
     const std::string message = OleMessage([&] { CallMethod(client->Root(), "Echo", {1}); });
     EXPECT_NE(message.find("could not be created: database server db1 unreachable"), std::string::npos) << message;
     EXPECT_FALSE(client->Connected());
+}
+
+TEST_F(LoopbackTest, ClassBrokerCreatesOnlyTheClassesItServes)
+{
+    RegisterOleClass("Local.Only", [this] { return std::make_shared<Node>(probe, "local"); });
+    Restart(RpcServerSettings(), [this] {
+        return std::make_shared<RpcClassBroker>(std::map<std::string, RpcClassBroker::Factory>{
+            {"APPSV08S.Class1", [this] { return std::make_shared<Node>(probe, "application server"); }},
+            {"PickListS.Class1", [this] { return std::make_shared<Node>(probe, "lookup server"); }},
+        });
+    });
+    auto client = Connect();
+    EXPECT_EQ(GetProperty(client->CreateObject("AppSV08S.Class1"), "Name").AsString(), "application server");
+    EXPECT_EQ(GetProperty(client->CreateObject("PickListS.Class1"), "Name").AsString(), "lookup server");
+    EXPECT_EQ(OleMessage([&] { client->CreateObject("Local.Only"); }), "Invalid class string: Local.Only");
+    UnregisterOleClass("Local.Only");
 }
 
 TEST(RpcServer, RefusesAnAddressItCannotListenOn)
