@@ -146,7 +146,8 @@ void TResourceLexer::ReadNumber()
     std::string digits = m_current.Source[0] == '+' ? m_current.Source.substr(1) : m_current.Source;
     if (isFloat) {
         m_current.Kind = TResourceToken::TKind::Float;
-        m_current.Float = StrToFloat(digits);
+        if (!TryStrToFloat(digits, m_current.Float))
+            Fail(m_current, "Syntax error: invalid number '" + m_current.Source + "'");
         return;
     }
     m_current.Kind = TResourceToken::TKind::Integer;

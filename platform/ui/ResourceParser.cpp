@@ -11,6 +11,10 @@ namespace {
 using TToken = TResourceToken;
 using TValue = TResourceValue;
 
+// Objects and lists nest no deeper than this; a deeper text is refused
+// before it can exhaust the stack.
+constexpr int kMaxDepth = 200;
+
 class TParser {
 public:
     TParser(std::string_view text, const std::string& resourceName) : m_lexer(text, resourceName) {}
@@ -61,8 +65,24 @@ private:
         m_lexer.Next();
     }
 
+    // Counts the nesting of objects and values while one is being parsed.
+    class TDepth {
+    public:
+        explicit TDepth(TParser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > kMaxDepth)
+                m_parser.m_lexer.Fail(m_parser.Current(), "Syntax error: nesting deeper than "
+                                                              + std::to_string(kMaxDepth) + " levels");
+        }
+        ~TDepth() { --m_parser.m_depth; }
+
+    private:
+        TParser& m_parser;
+    };
+
     TResourceObject ParseObject()
     {
+        TDepth depth(*this);
         TResourceObject object;
         object.Line = Current().Line;
         if (AtKeyword("inherited"))
@@ -122,6 +142,7 @@ private:
 
     TValue ParseValue()
     {
+        TDepth depth(*this);
         const TToken& token = Current();
         switch (token.Kind) {
         case TToken::TKind::Integer: {
@@ -221,6 +242,7 @@ private:
     }
 
     TResourceLexer m_lexer;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -251,6 +251,8 @@ const ErrorCase kErrorCases[] = {
      TResourceErrorKind::Syntax, 3, "{"},
     {"bad binary digit", "object f: TTestForm\n  object c: TTestControl\n    Glyph.Data = {AB\n   XY}\n  end\nend\n",
      TResourceErrorKind::Syntax, 4, "X"},
+    {"float out of range", "object f: TTestForm\n  object c: TTestControl\n    Ratio = 1E999\n  end\nend\n",
+     TResourceErrorKind::Syntax, 3, "1E999"},
     {"text after the root", "object f: TTestForm\nend\nobject", TResourceErrorKind::Syntax, 3, "object"},
     {"unknown class", "object f: TTestForm\n  object c: TNoSuchButton\n  end\nend\n",
      TResourceErrorKind::UnknownClass, 2, "TNoSuchButton"},
@@ -334,4 +336,27 @@ TEST_F(ResourceReaderTest, FailedReadIntoAnExistingRootFreesWhatItCreated)
         EXPECT_EQ(e.Line(), 2);
         EXPECT_EQ(e.Token(), "TTestControl");
     }
+}
+
+TEST_F(ResourceReaderTest, DeepNestingIsRefusedNotOverflowed)
+{
+    std::string text = "object f: TTestForm\n  object c: TTestControl\n    Items = ";
+    text += std::string(1000, '(') + "\nend\n";
+    try {
+        Load(text);
+        FAIL();
+    } catch (const EResourceError& e) {
+        EXPECT_EQ(e.Kind(), TResourceErrorKind::Syntax);
+        EXPECT_EQ(e.Line(), 3);
+        EXPECT_EQ(e.Token(), "(");
+    }
+}
+
+TEST_F(ResourceReaderTest, CharacterCodesAndPositions)
+{
+    auto form = Load("object f: TTestForm\n  Caption = #$41#66'c'#13\n  object b: TTestControl\n  end\n"
+                     "  object a: TTestControl [0]\n  end\nend\n");
+    EXPECT_EQ(form->Caption, "ABc\r");
+    EXPECT_EQ(form->Components(0)->Name(), "a");
+    EXPECT_EQ(form->Components(1)->Name(), "b");
 }
