@@ -4,9 +4,8 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace appsv::storage {
@@ -62,6 +61,26 @@ Value DecodeBytea(const char* text, int length)
     return Value(std::move(out));
 }
 
+// Numbers travel as text; from_chars and to_chars ignore the process locale
+// (a host may have set one whose decimal mark is a comma).
+template <typename Number>
+Number ParseNumber(const char* text, int length)
+{
+    Number value {};
+    auto [end, ec] = std::from_chars(text, text + length, value);
+    if (ec != std::errc() || end != text + length)
+        throw StorageError(StorageErrorKind::Engine, "the server sent '" + std::string(text, length) + "' for a number");
+    return value;
+}
+
+template <typename Number>
+std::string NumberText(Number value)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, end);
+}
+
 Value DecodeCell(const PGresult* result, int row, int column)
 {
     if (PQgetisnull(result, row, column))
@@ -72,10 +91,10 @@ Value DecodeCell(const PGresult* result, int row, int column)
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
+    case kOid: return Value(ParseNumber<std::int64_t>(text, length));
     case kFloat4:
     case kFloat8:
-    case kNumeric: return Value(std::strtod(text, nullptr));
+    case kNumeric: return Value(ParseNumber<double>(text, length));
     case kBool: return Value(std::int64_t { text[0] == 't' ? 1 : 0 });
     case kBytea: return DecodeBytea(text, length);
     default: return Value(std::string(text, static_cast<std::size_t>(length)));
@@ -109,17 +128,14 @@ public:
             case ValueType::Null: break; // type left to the server, from the context
             case ValueType::Integer:
                 types[i] = kInt8;
-                numbers[i] = std::to_string(value.AsInteger());
+                numbers[i] = NumberText(value.AsInteger());
                 values[i] = numbers[i].c_str();
                 break;
-            case ValueType::Float: {
-                char buf[40];
-                std::snprintf(buf, sizeof buf, "%.17g", value.AsFloat());
-                numbers[i] = buf;
+            case ValueType::Float:
                 types[i] = kFloat8;
+                numbers[i] = NumberText(value.AsFloat());
                 values[i] = numbers[i].c_str();
                 break;
-            }
             case ValueType::Text:
                 types[i] = kBytea;
                 values[i] = value.AsText().data();

@@ -61,6 +61,20 @@ TEST_P(ConnectionTest, ColumnsKeepTheirTypes)
     EXPECT_THROW(three.Text("I"), StorageError);
 }
 
+TEST_P(ConnectionTest, FloatsRoundTripExactly)
+{
+    CreateScratch();
+    const double values[] = { 0.1, 1.0 / 3, 5e-324, 1.7976931348623157e308, -2.5, 123456789.125 };
+    std::int64_t id = 0;
+    for (double value : values)
+        db->Execute("INSERT INTO SCRATCH (ID, F) VALUES (?, ?)", { ++id, value });
+    id = 0;
+    for (double value : values) {
+        EXPECT_EQ(Fetch(*db, ++id).Float("F"), value);
+        EXPECT_EQ(db->Query("SELECT ID FROM SCRATCH WHERE F = ?", { value }).Rows.size(), 1u) << value;
+    }
+}
+
 TEST_P(ConnectionTest, HostileTextIsStoredLiterally)
 {
     CreateScratch();
