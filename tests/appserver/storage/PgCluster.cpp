@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -259,6 +260,12 @@ void PgCluster::Stop()
 
 void PgCluster::SaveInfo(const std::string& path)
 {
+    // It holds the superuser's password: for this user's eyes only.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        fchmod(fd, 0600);
+        ::close(fd);
+    }
     std::ofstream out(path);
     out << "available=1\nhost=" << m_server.Host << "\nport=" << m_server.Port << "\nuser=" << m_server.User
         << "\npassword=" << m_server.Password << "\nfolder=" << m_folder << "\nbin=" << m_binDir << "\nrunas=" << m_runAs
