@@ -205,16 +205,8 @@ Variant::Variant(const Variant& other)
 }
 
 Variant::Variant(Variant&& other) noexcept
-    : m_type(other.m_type)
-    , m_bool(other.m_bool)
-    , m_int(other.m_int)
-    , m_float(other.m_float)
-    , m_text(std::move(other.m_text))
-    , m_dispatch(std::move(other.m_dispatch))
-    , m_array(std::move(other.m_array))
-    , m_ref(other.m_ref)
 {
-    other.Reset();
+    MoveFrom(other);
 }
 
 Variant& Variant::operator=(const Variant& other)
@@ -229,17 +221,26 @@ Variant& Variant::operator=(const Variant& other)
 Variant& Variant::operator=(Variant&& other) noexcept
 {
     if (this != &other) {
-        m_type = other.m_type;
-        m_bool = other.m_bool;
-        m_int = other.m_int;
-        m_float = other.m_float;
-        m_text = std::move(other.m_text);
-        m_dispatch = std::move(other.m_dispatch);
-        m_array = std::move(other.m_array);
-        m_ref = other.m_ref;
-        other.Reset();
+        // `other` may be an element of this variant's own array, which
+        // Reset destroys: take its value out first.
+        Variant taken(std::move(other));
+        Reset();
+        MoveFrom(taken);
     }
     return *this;
+}
+
+void Variant::MoveFrom(Variant& other) noexcept
+{
+    m_type = other.m_type;
+    m_bool = other.m_bool;
+    m_int = other.m_int;
+    m_float = other.m_float;
+    m_text = std::move(other.m_text);
+    m_dispatch = std::move(other.m_dispatch);
+    m_array = std::move(other.m_array);
+    m_ref = other.m_ref;
+    other.Reset();
 }
 
 void Variant::Reset() noexcept

@@ -111,6 +111,7 @@ public:
 private:
     void Reset() noexcept;
     void CopyFrom(const Variant& other);
+    void MoveFrom(Variant& other) noexcept;
     VariantArray& Array();
     const VariantArray& Array() const;
 

@@ -76,6 +76,15 @@ TEST(VariantArray, CopiesAreDeep)
     EXPECT_TRUE(copy == outer);
 }
 
+TEST(VariantArray, AVariantTakesAnElementOfItsOwnArray)
+{
+    Variant v = Variant::ArrayOf({Variant::ArrayOf({"inner", 2}), 1});
+    v = std::move(v.At(0));
+    EXPECT_EQ(v.At(0).AsString(), "inner");
+    v = v.At(1);
+    EXPECT_EQ(v.AsInt(), 2);
+}
+
 TEST(VariantArray, InvalidShapesAreRefused)
 {
     EXPECT_THROW(Variant::CreateArray({}), EVariantError);
