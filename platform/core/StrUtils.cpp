@@ -28,6 +28,20 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Folds every byte but the trail bytes of double-byte characters.
+std::string FoldCase(std::string_view text, int codePage, char (*fold)(char))
+{
+    std::string result(text);
+    const bool doubleByte = IsDoubleByteCodePage(codePage);
+    for (size_t i = 0; i < result.size(); ++i) {
+        if (doubleByte && IsLeadByte(static_cast<unsigned char>(result[i]), codePage))
+            ++i;
+        else
+            result[i] = fold(result[i]);
+    }
+    return result;
+}
+
 std::string_view TrimView(std::string_view text)
 {
     size_t begin = 0;
@@ -64,28 +78,12 @@ std::string TrimRight(std::string_view text)
 
 std::string UpperCase(std::string_view text, int codePage)
 {
-    std::string result(text);
-    const bool doubleByte = IsDoubleByteCodePage(codePage);
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (doubleByte && IsLeadByte(static_cast<unsigned char>(result[i]), codePage))
-            ++i;
-        else
-            result[i] = AsciiUpper(result[i]);
-    }
-    return result;
+    return FoldCase(text, codePage, AsciiUpper);
 }
 
 std::string LowerCase(std::string_view text, int codePage)
 {
-    std::string result(text);
-    const bool doubleByte = IsDoubleByteCodePage(codePage);
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (doubleByte && IsLeadByte(static_cast<unsigned char>(result[i]), codePage))
-            ++i;
-        else
-            result[i] = AsciiLower(result[i]);
-    }
-    return result;
+    return FoldCase(text, codePage, AsciiLower);
 }
 
 std::string UpperCase(std::string_view text)
