@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Surface.h"
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class TWinControl;
+
+// The toolkit window behind one windowed control. It mirrors what the control
+// tells it and reports input back to the control as window messages; it
+// decides nothing itself.
+class IWidgetPeer {
+public:
+    virtual ~IWidgetPeer() = default;
+
+    // In the parent's client coordinates; screen coordinates for a top-level window.
+    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    // The title of a top-level window (child windows draw their own text).
+    virtual void SetTitle(const std::u16string& title) = 0;
+    virtual void SetCursor(int cursor) = 0;
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual void SetWindowState(int state) = 0;
+    virtual void SetModal(bool modal) = 0;
+    virtual void Invalidate() = 0;
+    // Paints at once what is invalid.
+    virtual void Update() = 0;
+    // Keyboard input of the window goes to this peer.
+    virtual void TakeFocus() = 0;
+    virtual void BringToFront() = 0;
+    virtual TPoint ClientOrigin() const = 0;
+    // The window and its child windows as they are drawn now.
+    virtual std::unique_ptr<ISurface> Grab() = 0;
+};
+
+// The toolkit as a whole: peers, images, the event queue and the screen.
+class IWidgetSet {
+public:
+    virtual ~IWidgetSet() = default;
+
+    virtual std::unique_ptr<IWidgetPeer> CreatePeer(TWinControl& control, IWidgetPeer* parent) = 0;
+    virtual std::unique_ptr<ISurface> CreateSurface(int width, int height) = 0;
+    // Handles the toolkit's pending events; with wait, first sleeps until one arrives.
+    virtual void ProcessEvents(bool wait) = 0;
+    // Ends a wait in ProcessEvents from the same thread's posted work.
+    virtual void WakeUp() = 0;
+    virtual TSize ScreenSize() const = 0;
+    virtual TPoint CursorPos() const = 0;
+};
+
+// The widget set this process draws with (Qt 6, started on first use).
+IWidgetSet& WidgetSet();
+
+} // namespace plat

@@ -1,0 +1,87 @@
+#include "platform/ui/WidgetSet.h"
+
+#include "platform/ui/qt/QtPeer.h"
+#include "platform/ui/qt/QtSurface.h"
+#include "platform/ui/qt/QtTheme.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace plat::qt {
+
+namespace {
+
+// Starts Qt on first use. Without a display the offscreen platform is taken,
+// so that tests and screenshots run on machines without one.
+void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "qvx";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QApplication(argc, argv);
+    app->setPalette(SchemePalette());
+    app->setQuitOnLastWindowClosed(false);
+}
+
+class QtWidgetSet final : public IWidgetSet {
+public:
+    QtWidgetSet() { EnsureApplication(); }
+
+    std::unique_ptr<IWidgetPeer> CreatePeer(TWinControl& control, IWidgetPeer* parent) override
+    {
+        return std::make_unique<QtPeer>(control, dynamic_cast<QtPeer*>(parent));
+    }
+
+    std::unique_ptr<ISurface> CreateSurface(int width, int height) override
+    {
+        return std::make_unique<QtSurface>(width, height);
+    }
+
+    void ProcessEvents(bool wait) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    }
+
+    void WakeUp() override
+    {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
+    }
+
+    TSize ScreenSize() const override
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return {1024, 768};
+        QSize size = screen->size();
+        return {size.width(), size.height()};
+    }
+
+    TPoint CursorPos() const override
+    {
+        QPoint p = QCursor::pos();
+        return {p.x(), p.y()};
+    }
+};
+
+} // namespace
+
+} // namespace plat::qt
+
+namespace plat {
+
+IWidgetSet& WidgetSet()
+{
+    static qt::QtWidgetSet widgetSet;
+    return widgetSet;
+}
+
+} // namespace plat

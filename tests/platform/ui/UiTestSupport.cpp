@@ -1,0 +1,64 @@
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/qt/QtPeer.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+// Tests never need a display; set before Qt starts.
+const bool kOffscreen = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return true;
+}();
+
+} // namespace
+
+namespace plat::test {
+
+void KeyClick(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(qt::WidgetOf(control), key, modifiers);
+}
+
+void TypeText(TWinControl& control, const std::string& utf8)
+{
+    QTest::keyClicks(qt::WidgetOf(control), QString::fromStdString(utf8));
+}
+
+void MouseClick(TWinControl& control, QPoint at)
+{
+    QTest::mouseClick(qt::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void MouseClick(TControl& control)
+{
+    if (auto* win = dynamic_cast<TWinControl*>(&control)) {
+        MouseClick(*win, QPoint(win->Width() / 2, win->Height() / 2));
+        return;
+    }
+    TWinControl* parent = control.Parent();
+    TPoint offset = parent->ClientOffset();
+    MouseClick(*parent, QPoint(offset.X + control.Left() + control.Width() / 2,
+                               offset.Y + control.Top() + control.Height() / 2));
+}
+
+int CountPixelsNot(TWinControl& control, TColor background, const TRect& area)
+{
+    QWidget* widget = qt::WidgetOf(control);
+    QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom && y < image.height(); ++y)
+        for (int x = area.Left; x < area.Right && x < image.width(); ++x) {
+            QRgb p = image.pixel(x, y);
+            if (RGB(qRed(p), qGreen(p), qBlue(p)) != ColorToRGB(background))
+                ++count;
+        }
+    return count;
+}
+
+} // namespace plat::test
