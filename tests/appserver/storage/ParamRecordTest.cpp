@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace appsv::storage;
 using appsv::testing::StorageTest;
@@ -154,6 +159,49 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
     ParamRecord now = ParamRecordRepository(*db).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
+}
+
+// Runs `work` in a child process that is killed (SIGKILL) as soon as it returns.
+void RunThenDie(const std::function<void()>& work)
+{
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        try {
+            work();
+        } catch (...) {
+            _exit(3);
+        }
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
+{
+    ParamRecordRepository(*db).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    RunThenDie([&] {
+        auto connection = Open();
+        ParamRecordRepository records(*connection);
+        connection->Begin();
+        records.Update(original, Edited(original, "USER01"));
+        records.Insert(Sample());
+    });
+    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { original });
+
+    ParamRecord committed = Edited(original, "USER02");
+    RunThenDie([&] {
+        auto connection = Open();
+        ParamRecordRepository(*connection).Update(original, committed);
+    });
+    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
+    }
 }
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
