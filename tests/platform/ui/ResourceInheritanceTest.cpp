@@ -119,14 +119,8 @@ TEST_F(ResourceInheritanceTest, StopClassAndClassesWithoutResources)
 TEST_F(ResourceInheritanceTest, InheritedObjectWithoutAncestorFailsAndUndoesBothLevels)
 {
     TTestDerivedForm form(nullptr);
-    try {
-        InitInheritedComponent(form, TTestBaseForm::StaticClass());
-        FAIL();
-    } catch (const EResourceError& e) {
-        EXPECT_EQ(e.Kind(), TResourceErrorKind::UnknownComponent);
-        EXPECT_EQ(e.Resource(), "forms/Derived.dfm");
-        EXPECT_EQ(e.Line(), 3);
-    }
+    ExpectResourceError([&] { InitInheritedComponent(form, TTestBaseForm::StaticClass()); },
+                        TResourceErrorKind::UnknownComponent, "forms/Derived.dfm", 3, "btnOK");
     EXPECT_EQ(form.ComponentCount(), 0);
     EXPECT_FALSE(form.HasState(csLoading));
 }

@@ -295,17 +295,7 @@ TEST_F(ResourceReaderTest, ErrorsNameResourceLineAndTokenAndLeaveNothingBehind)
 {
     for (const ErrorCase& c : kErrorCases) {
         SCOPED_TRACE(c.Title);
-        try {
-            Load(c.Text);
-            ADD_FAILURE() << "no error";
-        } catch (const EResourceError& e) {
-            EXPECT_EQ(e.Kind(), c.Kind) << e.what();
-            EXPECT_EQ(e.Resource(), "Test.dfm");
-            EXPECT_EQ(e.Line(), c.Line) << e.what();
-            EXPECT_EQ(e.Token(), c.Token) << e.what();
-            std::string prefix = "Test.dfm(" + std::to_string(c.Line) + "): ";
-            EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
-        }
+        ExpectResourceError([&] { Load(c.Text); }, c.Kind, "Test.dfm", c.Line, c.Token);
         EXPECT_EQ(g_live, m_liveBefore);
     }
 }
@@ -328,28 +318,15 @@ TEST_F(ResourceReaderTest, FailedReadIntoAnExistingRootFreesWhatItCreated)
     EXPECT_FALSE(form.HasState(csReading));
     EXPECT_TRUE(g_loadedLog.empty());
 
-    try {
-        ReadComponentResource(form, "\nobject f: TTestControl\nend\n", "Other.dfm");
-        FAIL();
-    } catch (const EResourceError& e) {
-        EXPECT_EQ(e.Kind(), TResourceErrorKind::UnknownClass);
-        EXPECT_EQ(e.Line(), 2);
-        EXPECT_EQ(e.Token(), "TTestControl");
-    }
+    ExpectResourceError([&] { ReadComponentResource(form, "\nobject f: TTestControl\nend\n", "Other.dfm"); },
+                        TResourceErrorKind::UnknownClass, "Other.dfm", 2, "TTestControl");
 }
 
 TEST_F(ResourceReaderTest, DeepNestingIsRefusedNotOverflowed)
 {
     std::string text = "object f: TTestForm\n  object c: TTestControl\n    Items = ";
     text += std::string(1000, '(') + "\nend\n";
-    try {
-        Load(text);
-        FAIL();
-    } catch (const EResourceError& e) {
-        EXPECT_EQ(e.Kind(), TResourceErrorKind::Syntax);
-        EXPECT_EQ(e.Line(), 3);
-        EXPECT_EQ(e.Token(), "(");
-    }
+    ExpectResourceError([&] { Load(text); }, TResourceErrorKind::Syntax, "Test.dfm", 3, "(");
 }
 
 TEST_F(ResourceReaderTest, CharacterCodesAndPositions)

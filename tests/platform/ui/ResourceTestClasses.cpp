@@ -5,6 +5,8 @@
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/IdentMap.h"
 
+#include <gtest/gtest.h>
+
 namespace restest {
 
 using namespace plat;
@@ -224,6 +226,22 @@ const TClassInfo& TTestEmbeddedForm::StaticClass()
 {
     static const TClassInfo& info = TClassBuilder<TTestEmbeddedForm, TTestForm>("TTestEmbeddedForm").Build();
     return info;
+}
+
+void ExpectResourceError(const std::function<void()>& read, TResourceErrorKind kind, const std::string& resource,
+                         int line, const std::string& token)
+{
+    try {
+        read();
+        ADD_FAILURE() << "no error";
+    } catch (const EResourceError& e) {
+        EXPECT_EQ(e.Kind(), kind) << e.what();
+        EXPECT_EQ(e.Resource(), resource);
+        EXPECT_EQ(e.Line(), line) << e.what();
+        EXPECT_EQ(e.Token(), token) << e.what();
+        std::string prefix = resource + "(" + std::to_string(line) + "): ";
+        EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
+    }
 }
 
 void RegisterTestClasses()

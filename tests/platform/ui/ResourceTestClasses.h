@@ -5,8 +5,10 @@
 #include "platform/rtti/Method.h"
 #include "platform/ui/Collection.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/ResourceError.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,11 @@ class TTestEmbeddedForm : public TTestForm {
     PLAT_CLASS(TTestEmbeddedForm)
     using TTestForm::TTestForm;
 };
+
+// Runs read, which must raise EResourceError of that kind naming the
+// resource, the line and the token, with the message "RESOURCE(LINE): ...".
+void ExpectResourceError(const std::function<void()>& read, plat::TResourceErrorKind kind,
+                         const std::string& resource, int line, const std::string& token);
 
 // Registers the test classes (once).
 void RegisterTestClasses();
