@@ -124,11 +124,12 @@ void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<co
             store.Remove(row);
             continue;
         }
-        if (row->Status != usUnmodified) {
+        if (row->Status == usDeleted) {
             MergeRow(store, row, touched);
-            if (row->Status == usDeleted)
-                continue;
+            continue;
         }
+        if (row->Status != usUnmodified)
+            MergeRow(store, row, touched);
         for (auto& nested : row->Nested)
             MergeApplied(*nested, refusedIds, touched);
     }

@@ -382,12 +382,14 @@ void TClientDataSet::BuildView()
         std::stable_sort(m_view.begin(), m_view.end(), [this](const TRecordRow* a, const TRecordRow* b) { return ViewLess(a, b); });
 }
 
-void TClientDataSet::RowsChanged()
+int TClientDataSet::CurrentId() const
 {
-    TClientDataSet* root = Root();
-    if (root != this)
-        return root->RowsChanged();
-    const int keep = CurrentRow() ? CurrentRow()->Id : 0;
+    const TRecordRow* row = CurrentRow();
+    return row ? row->Id : 0;
+}
+
+void TClientDataSet::RowsChanged(int keep)
+{
     BuildView();
     const auto it = std::find_if(m_view.begin(), m_view.end(), [keep](const TRecordRow* r) { return r->Id == keep; });
     if (it != m_view.end())
@@ -581,10 +583,11 @@ void TClientDataSet::CancelUpdates()
     Cancel();
     if (!m_store)
         return;
+    const int keep = Root()->CurrentId();
     std::set<const TRecordRow*> touched;
     RevertTree(*m_store, touched);
     Root()->m_log.Forget(touched);
-    RowsChanged();
+    Root()->RowsChanged(keep);
 }
 
 bool TClientDataSet::RevertRecord()
@@ -594,10 +597,11 @@ bool TClientDataSet::RevertRecord()
     TRecordRow* row = const_cast<TRecordRow*>(CurrentRow());
     if (!row || !row->NeedsApply())
         return false;
+    const int keep = Root()->CurrentId();
     std::set<const TRecordRow*> touched;
     RevertRow(*m_store, row, touched);
     Root()->m_log.Forget(touched);
-    RowsChanged();
+    Root()->RowsChanged(keep);
     return true;
 }
 
@@ -606,9 +610,10 @@ bool TClientDataSet::UndoLastChange(bool followChange)
     if (State() == dsEdit || State() == dsInsert)
         Cancel();
     TRecordRow* touched = nullptr;
+    const int keep = Root()->CurrentId();
     if (!Root()->m_log.UndoLast(&touched))
         return false;
-    RowsChanged();
+    Root()->RowsChanged(keep);
     if (followChange && touched) {
         const auto it = std::find(m_view.begin(), m_view.end(), touched);
         if (it != m_view.end()) {
@@ -624,10 +629,11 @@ void TClientDataSet::MergeChangeLog()
     CheckBrowseMode();
     if (!m_store)
         return;
+    const int keep = Root()->CurrentId();
     std::set<const TRecordRow*> touched;
     MergeApplied(*m_store, {}, touched);
     Root()->m_log.Forget(touched);
-    RowsChanged();
+    Root()->RowsChanged(keep);
 }
 
 int TClientDataSet::ApplyUpdates(int maxErrors)
@@ -644,6 +650,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
                                                           Variant::Ref(errorCount), Variant::Ref(ownerData)});
     const std::vector<TReconcileInfo> errors = DecodeReconcileList(result);
     const int count = errorCount.AsInt();
+    const int keep = CurrentId();
     DisableControls();
     try {
         if (ApplyCommitted(maxErrors, count)) {
@@ -657,11 +664,11 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         Reconcile(errors);
     } catch (...) {
         EnableControls();
-        RowsChanged();
+        RowsChanged(keep);
         throw;
     }
     EnableControls();
-    RowsChanged();
+    RowsChanged(keep);
     return count;
 }
 

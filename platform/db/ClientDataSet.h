@@ -130,7 +130,10 @@ private:
     void Reindex(const std::string& fieldNames, const std::string& indexName);
     int NestedSlot(int column) const;
     void PostPendingEdits();
-    void RowsChanged();
+    // The rows changed underneath (on the root): show them again, staying on
+    // the row with id keep when it is still there.
+    void RowsChanged(int keep);
+    int CurrentId() const;
     void Reconcile(const std::vector<TReconcileInfo>& errors);
     TReconcileAction AskReconcile(TRecordRow& row, TRowStore& owner, const TReconcileInfo& info);
     void ApplyAction(TReconcileAction action, TRecordRow* row, TRowStore& owner, const TReconcileInfo& info,
