@@ -105,6 +105,7 @@ TEST_F(ResourceReaderTest, ReadsEveryValueForm)
     Glyph.Data = {
       0A0B0c
       FF}
+    Glyph.Names = ('a' + 'b' 12 ckBold)
   end
   object lblEmpty: TTestControl
     Items = ()
@@ -138,6 +139,7 @@ end
     EXPECT_EQ(panel->Width, 120);
     EXPECT_EQ(static_cast<TTestPanel*>(ok->Panels()->Items(1))->Width, 50);
     EXPECT_EQ(ok->Glyph()->Data, (std::vector<std::uint8_t>{0x0A, 0x0B, 0x0C, 0xFF}));
+    EXPECT_EQ(ok->Glyph()->Names, (std::vector<std::string>{"ab", "12", "ckBold"}));
 
     TTestControl* empty = Control(*form, "lblEmpty");
     ASSERT_NE(empty, nullptr);
@@ -276,6 +278,8 @@ const ErrorCase kErrorCases[] = {
      TResourceErrorKind::BadValue, 3, "ckHuge"},
     {"setter refuses", "object f: TTestForm\n  object c: TTestControl\n    Locked = 'x'\n  end\nend\n",
      TResourceErrorKind::BadValue, 3, "'x'"},
+    {"binary for a list", "object f: TTestForm\n  object c: TTestControl\n    Glyph.Names = {00}\n  end\nend\n",
+     TResourceErrorKind::BadValue, 3, "{"},
     {"defined property refuses", "object f: TTestForm\n  object c: TTestControl\n    Glyph.Data = {00}\n  end\nend\n",
      TResourceErrorKind::BadValue, 3, "{"},
     {"duplicate name", "object f: TTestForm\n  object c: TTestControl\n  end\n  object C: TTestControl\n  end\nend\n",

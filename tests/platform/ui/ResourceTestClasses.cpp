@@ -57,6 +57,7 @@ void TTestPicture::DefineProperties(TFiler& filer)
             throw EConvertError("Bitmap image is not valid");
         Data = data;
     });
+    filer.DefineStringsProperty("Names", [this](const std::vector<std::string>& lines) { Names = lines; });
 }
 
 const TClassInfo& TTestPanel::StaticClass()

@@ -34,10 +34,12 @@ class TTestFont : public plat::TPersistent {
     int Height = -11;
 };
 
-// Binary picture data arrives through a defined property "Data".
+// Binary picture data arrives through a defined property "Data", a list
+// through "Names".
 class TTestPicture : public plat::TPersistent {
     PLAT_CLASS(TTestPicture)
     std::vector<std::uint8_t> Data;
+    std::vector<std::string> Names;
     void DefineProperties(plat::TFiler& filer) override;
 };
 
