@@ -9,6 +9,24 @@
 
 namespace plat {
 
+namespace {
+
+// The first entry, from the class up through its ancestors, that matches.
+template <class Entry, class Match>
+const Entry* FindInChain(const TClassInfo* start, const std::vector<Entry>& (TClassInfo::*entries)() const,
+                         Match match)
+{
+    for (const TClassInfo* c = start; c; c = c->ClassParent()) {
+        for (const Entry& entry : (c->*entries)()) {
+            if (match(entry))
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const TTypeInfo& TPropInfo::PropType() const
 {
     if (!m_type)
@@ -64,13 +82,8 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    for (const TClassInfo* c = this; c; c = c->m_parent) {
-        for (const TPropInfo& prop : c->m_properties) {
-            if (SameText(prop.Name, name))
-                return &prop;
-        }
-    }
-    return nullptr;
+    return FindInChain(this, &TClassInfo::OwnProperties,
+                       [&](const TPropInfo& prop) { return SameText(prop.Name, name); });
 }
 
 std::vector<const TPropInfo*> TClassInfo::Properties() const
@@ -93,26 +106,15 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    for (const TClassInfo* c = this; c; c = c->m_parent) {
-        for (const TMethodInfo& method : c->m_methods) {
-            if (SameText(method.Name, name))
-                return &method;
-        }
-    }
-    return nullptr;
+    return FindInChain(this, &TClassInfo::OwnMethods,
+                       [&](const TMethodInfo& method) { return SameText(method.Name, name); });
 }
 
 const TMethodInfo* TClassInfo::FindMethodByCode(TMethod::CodePtr code) const
 {
     if (!code)
         return nullptr;
-    for (const TClassInfo* c = this; c; c = c->m_parent) {
-        for (const TMethodInfo& method : c->m_methods) {
-            if (method.Code == code)
-                return &method;
-        }
-    }
-    return nullptr;
+    return FindInChain(this, &TClassInfo::OwnMethods, [&](const TMethodInfo& method) { return method.Code == code; });
 }
 
 TObject* TClassInfo::Create(TObject* context) const
