@@ -5,6 +5,7 @@ namespace pivotra {
 Command PasswdCommand();
 Command ConfigCommand();
 Command LanguageCommand();
+Command ConvertCommand();
 
 const std::vector<Command>& Commands()
 {
@@ -12,6 +13,7 @@ const std::vector<Command>& Commands()
         PasswdCommand(),
         ConfigCommand(),
         LanguageCommand(),
+        ConvertCommand(),
     };
     return commands;
 }
