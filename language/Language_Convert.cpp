@@ -27,23 +27,6 @@ ProcessTables& Process()
     return process;
 }
 
-} // namespace
-
-std::string FindLanguageFile()
-{
-    std::string candidate;
-    {
-        TPivotraIniC ini;
-        candidate = ini.ClientPath + LanguageFileName;
-    }
-    if (plat::FileExists(candidate))
-        return candidate;
-    candidate = plat::IncludeTrailingPathDelimiter(plat::ExtractFilePath(plat::ExecutableFileName())) + LanguageFileName;
-    return plat::FileExists(candidate) ? candidate : std::string();
-}
-
-namespace {
-
 void LoadLanguageTables(ProcessTables& process)
 {
     std::unique_lock lock(process.Loading);
@@ -76,6 +59,15 @@ const TLanguageTables& Tables()
 }
 
 } // namespace
+
+std::string FindLanguageFile()
+{
+    const std::string inClientFolder = TPivotraIniC().ClientPath + LanguageFileName;
+    if (plat::FileExists(inClientFolder))
+        return inClientFolder;
+    const std::string besideProgram = plat::ExtractFilePath(plat::ExecutableFileName()) + LanguageFileName;
+    return plat::FileExists(besideProgram) ? besideProgram : std::string();
+}
 
 std::string GBTextToBig5(std::string_view text)
 {
