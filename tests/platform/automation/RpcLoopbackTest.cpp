@@ -347,6 +347,29 @@ TEST_F(LoopbackTest, ClassBrokerCreatesOnlyTheClassesItServes)
     UnregisterOleClass("Local.Only");
 }
 
+TEST(RpcClient, ConnectTimeOutWhenTheServerNeverAccepts)
+{
+    // A listener whose accept queue is full lets new connection attempts hang.
+    asio::io_context io;
+    asio::ip::tcp::acceptor listener(io, {asio::ip::make_address("127.0.0.1"), 0});
+    listener.listen(0);
+    std::vector<asio::ip::tcp::socket> queued;
+    for (int i = 0; i < 4; ++i) {
+        // Started here, never completed: io is not run.
+        queued.emplace_back(io);
+        queued.back().async_connect(listener.local_endpoint(), [](asio::error_code) {});
+    }
+    RpcClientSettings settings;
+    settings.ConnectTimeout = std::chrono::milliseconds(300);
+    RpcClient client(settings);
+    try {
+        client.Connect("127.0.0.1", listener.local_endpoint().port());
+        ADD_FAILURE() << "connected";
+    } catch (const ERpcError& e) {
+        EXPECT_NE(e.Message().find("no answer within the connect time-out"), std::string::npos) << e.Message();
+    }
+}
+
 TEST(RpcServer, RefusesAnAddressItCannotListenOn)
 {
     RpcServerSettings settings;
