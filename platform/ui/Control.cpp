@@ -70,6 +70,17 @@ void TControl::SetParent(TWinControl* parent)
     }
 }
 
+void TControl::SetParentComponent(TComponent* parent)
+{
+    if (auto* win = dynamic_cast<TWinControl*>(parent))
+        SetParent(win);
+}
+
+TComponent* TControl::GetParentComponent() const
+{
+    return m_parent;
+}
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     TRect bounds = Bounds(left, top, std::max(width, 0), std::max(height, 0));
@@ -318,8 +329,8 @@ void TControl::HandleMouse(TMessage& message)
         break;
     case WM_LBUTTONUP: {
         bool pressed = m_mousePressed;
-        m_mousePressed = false;
         MouseUp(TMouseButton::mbLeft, shift, x, y);
+        m_mousePressed = false;
         if (pressed && ClicksOnMouseUp() && ClientRect().Contains({x, y}))
             Click();
         break;
@@ -371,9 +382,8 @@ void TControl::Click()
     OnClick(this);
 }
 
-bool TControl::IsAccel(unsigned char ch) const
+bool IsAccelOf(const std::string& caption, unsigned char ch)
 {
-    const std::string& caption = m_text;
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&')
             continue;
@@ -384,6 +394,11 @@ bool TControl::IsAccel(unsigned char ch) const
         return std::toupper(static_cast<unsigned char>(caption[i + 1])) == std::toupper(ch);
     }
     return false;
+}
+
+bool TControl::IsAccel(unsigned char ch) const
+{
+    return IsAccelOf(m_text, ch);
 }
 
 TCustomForm* TControl::ParentForm() const

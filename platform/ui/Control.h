@@ -25,6 +25,9 @@ class TPopupMenu;
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 const TTypeInfo& AlignTypeInfo(); // "TAlign"
 
+// The character a caption marks with "&" equals ch (letters in any case).
+bool IsAccelOf(const std::string& caption, unsigned char ch);
+
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 
@@ -39,6 +42,9 @@ class TControl : public TComponent {
 
     TWinControl* Parent() const { return m_parent; }
     virtual void SetParent(TWinControl* parent);
+    // Resources nest a control in its parent.
+    void SetParentComponent(TComponent* parent) override;
+    TComponent* GetParentComponent() const override;
     virtual bool IsWindowed() const { return false; }
 
     int Left() const { return m_bounds.Left; }

@@ -17,7 +17,7 @@ const TTypeInfo& WindowStateTypeInfo()
     return type;
 }
 
-const TTypeInfo& BorderStyleTypeInfo()
+const TTypeInfo& FormBorderStyleTypeInfo()
 {
     static const TTypeInfo type = TTypeInfo::Enumeration(
         "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
@@ -460,7 +460,7 @@ const TClassInfo& TForm::StaticClass()
     static const TClassInfo& info = [] () -> const TClassInfo& {
         TClassBuilder<TForm, TCustomForm> b("TForm");
         b.Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
-            .Ordinal("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, BorderStyleTypeInfo(),
+            .Ordinal("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, FormBorderStyleTypeInfo(),
                      TFormBorderStyle::bsSizeable);
         props::Caption(b);
         b.Integer("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)

@@ -1,11 +1,11 @@
 #include "platform/ui/Menus.h"
 
 #include "platform/rtti/ClassBuilder.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plat {
 
@@ -194,18 +194,18 @@ int TMenuItem::IndexOf(const TMenuItem* item) const
 
 TMenuItem* TMenuItem::FindAccel(char ch) const
 {
-    for (TMenuItem* item : m_items) {
-        if (!item->Visible())
-            continue;
-        const std::string& caption = item->Caption();
-        std::size_t amp = caption.find('&');
-        while (amp != std::string::npos && amp + 1 < caption.size() && caption[amp + 1] == '&')
-            amp = caption.find('&', amp + 2);
-        if (amp != std::string::npos && amp + 1 < caption.size()
-            && std::toupper(static_cast<unsigned char>(caption[amp + 1])) == std::toupper(static_cast<unsigned char>(ch)))
+    for (TMenuItem* item : m_items)
+        if (item->Visible() && IsAccelOf(item->Caption(), static_cast<unsigned char>(ch)))
             return item;
-    }
     return nullptr;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent)
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(parent))
+        item->Add(this);
+    else if (auto* menu = dynamic_cast<TMenu*>(parent))
+        menu->Items()->Add(this);
 }
 
 void TMenuItem::Click()

@@ -55,6 +55,10 @@ class TMenuItem : public TComponent {
     // The visible sub-item whose caption marks ch as its accelerator, any case.
     TMenuItem* FindAccel(char ch) const;
 
+    // Resources nest an item in its menu or its parent item.
+    void SetParentComponent(TComponent* parent) override;
+    TComponent* GetParentComponent() const override { return m_parent; }
+
     // Runs OnClick (enabled items only).
     virtual void Click();
     // Draws the item in its menu: OnDrawItem when the menu is owner-drawn, else the standard look.

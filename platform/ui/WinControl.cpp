@@ -575,6 +575,10 @@ void TWinControl::WndProc(TMessage& message)
                 return;
         }
         return;
+    case CM_BUTTONPRESSED:
+        for (TControl* c : std::vector<TControl*>(m_controls))
+            c->WndProc(message);
+        return;
     case CM_FONTCHANGED:
         if (m_peer && !Parent())
             m_peer->SetTitle(DecodeText(Text(), Font().Charset()));

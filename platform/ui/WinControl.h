@@ -45,6 +45,9 @@ class TWinControl : public TControl {
 
     int TabOrder() const;
     void SetTabOrder(int order);
+    // The input method the control asks for (published by text controls).
+    const std::string& ImeName() const { return m_imeName; }
+    void SetImeName(const std::string& name) { m_imeName = name; }
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
     // Visible and enabled up to its form.
@@ -128,6 +131,7 @@ private:
     HWND m_handle = 0;
     TCreateParams m_params;
     bool m_tabStop = false;
+    std::string m_imeName;
     bool m_aligning = false;
     std::unique_ptr<TCanvas> m_canvas;
     TControl* m_mouseCapture = nullptr;
