@@ -5,16 +5,18 @@
 
 namespace plat {
 
-RpcObjectTable::RpcObjectTable(DispatchRef root)
+RpcObjectTable::RpcObjectTable()
     : m_nextId(kRootObjectId + 1)
 {
-    if (root) {
-        m_byObject[root.get()] = kRootObjectId;
-        m_byId[kRootObjectId] = Entry{std::move(root), 1};
-    }
 }
 
 RpcObjectTable::~RpcObjectTable() = default;
+
+void RpcObjectTable::SetRoot(DispatchRef root)
+{
+    m_byObject[root.get()] = kRootObjectId;
+    m_byId[kRootObjectId] = Entry{std::move(root), 1};
+}
 
 std::uint64_t RpcObjectTable::ObjectToId(const DispatchRef& object)
 {

@@ -13,8 +13,11 @@ namespace plat {
 // an answer that hands the object out again then leaves it alive).
 class RpcObjectTable : public WireObjectMapper {
 public:
-    explicit RpcObjectTable(DispatchRef root);
+    RpcObjectTable();
     ~RpcObjectTable() override;
+
+    // The connection's first object, under kRootObjectId.
+    void SetRoot(DispatchRef root);
 
     std::uint64_t ObjectToId(const DispatchRef& object) override;
     DispatchRef IdToObject(std::uint64_t id) override;

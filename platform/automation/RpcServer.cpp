@@ -1,6 +1,5 @@
 #include "platform/automation/RpcServer.h"
 
-#include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcSession.h"
 
 #include <list>
@@ -43,14 +42,7 @@ struct RpcServer::Impl {
                                + " at a time");
             return;
         }
-        DispatchRef root;
-        try {
-            root = Factory();
-        } catch (const std::exception& e) {
-            Refuse(socket, std::string("The server object could not be created: ") + e.what());
-            return;
-        }
-        auto session = std::make_shared<RpcSession>(std::move(socket), std::move(root), Settings.MaxFrameSize, LogLine);
+        auto session = std::make_shared<RpcSession>(std::move(socket), Factory, Settings.MaxFrameSize, LogLine);
         std::lock_guard lock(Mutex);
         Connections.push_back(Connection{session, std::thread([session] { session->Run(); })});
     }
@@ -62,16 +54,11 @@ struct RpcServer::Impl {
         return Connections.size();
     }
 
-    // Tells the client why in an answer with id 0, without waiting on it.
+    // Without waiting on the client: the accept thread serves everyone.
     void Refuse(asio::ip::tcp::socket& socket, const std::string& why)
     {
         Write("Connection refused: " + why);
-        RpcAnswer answer;
-        answer.Failed = true;
-        answer.ErrorClass = "ERpcError";
-        answer.ErrorMessage = why;
-        RpcObjectTable none(nullptr);
-        const std::string frame = EncodeFrame(EncodeAnswer(answer, none), Settings.MaxFrameSize);
+        const std::string frame = RpcSession::RefusalFrame(why, Settings.MaxFrameSize);
         asio::error_code ec;
         socket.non_blocking(true, ec);
         socket.write_some(asio::buffer(frame), ec);

@@ -11,8 +11,9 @@
 namespace plat {
 
 // Serves automation objects over TCP. Every connection gets its own root
-// object from the factory (called on the server's accept thread), its own
-// object table, and a thread of its own on which its calls run in order.
+// object from the factory (called on the connection's thread, so it must be
+// thread-safe), its own object table, and a thread of its own on which its
+// calls run in order.
 // Exceptions of the objects become error answers; a connection's objects
 // are released when it closes.
 class RpcServer {

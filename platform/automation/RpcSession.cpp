@@ -13,13 +13,16 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-RpcAnswer Failure(std::uint32_t id, const char* className, const std::string& message)
+// Error texts are cut to fit a frame, so that an error can always be answered.
+constexpr std::size_t kMaxErrorClass = 256;
+
+RpcAnswer Failure(std::uint32_t id, const char* className, const std::string& message, std::size_t maxFrameSize)
 {
     RpcAnswer answer;
     answer.Id = id;
     answer.Failed = true;
-    answer.ErrorClass = className;
-    answer.ErrorMessage = message;
+    answer.ErrorClass = std::string(className).substr(0, kMaxErrorClass);
+    answer.ErrorMessage = message.substr(0, maxFrameSize / 2);
     return answer;
 }
 
@@ -32,9 +35,10 @@ std::string DescribePeer(const asio::ip::tcp::socket& socket)
 
 } // namespace
 
-RpcSession::RpcSession(asio::ip::tcp::socket socket, DispatchRef root, std::size_t maxFrameSize, RpcLog log)
+RpcSession::RpcSession(asio::ip::tcp::socket socket, RpcRootFactory rootFactory, std::size_t maxFrameSize,
+                       RpcLog log)
     : m_socket(std::move(socket))
-    , m_objects(std::move(root))
+    , m_rootFactory(std::move(rootFactory))
     , m_maxFrameSize(maxFrameSize)
     , m_log(std::move(log))
     , m_peer(DescribePeer(m_socket))
@@ -44,6 +48,43 @@ RpcSession::RpcSession(asio::ip::tcp::socket socket, DispatchRef root, std::size
 RpcSession::~RpcSession() = default;
 
 void RpcSession::Run()
+{
+    try {
+        if (CreateRoot())
+            Serve();
+    } catch (const std::exception& e) {
+        // Nothing may leave the connection's thread; out of memory ends the connection.
+        Log(m_peer + ": connection ended: " + e.what());
+    }
+    CloseSocket();
+    m_objects.Clear();
+}
+
+std::string RpcSession::RefusalFrame(const std::string& why, std::size_t maxFrameSize)
+{
+    RpcObjectTable none;
+    return EncodeFrame(EncodeAnswer(Failure(0, "ERpcError", why, maxFrameSize), none), maxFrameSize);
+}
+
+bool RpcSession::CreateRoot()
+{
+    std::string why;
+    try {
+        if (DispatchRef root = m_rootFactory()) {
+            m_objects.SetRoot(std::move(root));
+            return true;
+        }
+        why = "the factory gave no object";
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    why = "The server object could not be created: " + why;
+    Log(m_peer + ": connection refused: " + why);
+    SendFrame(RefusalFrame(why, m_maxFrameSize));
+    return false;
+}
+
+void RpcSession::Serve()
 {
     RpcFrameDecoder decoder(m_maxFrameSize);
     std::array<char, kReadChunk> chunk;
@@ -61,12 +102,10 @@ void RpcSession::Run()
         } catch (const ERpcError& e) {
             // The stream cannot be cut into frames any more: say why, then hang up.
             Log(m_peer + ": " + e.Message());
-            Send(Failure(0, e.ClassName(), e.Message()));
+            Send(Failure(0, e.ClassName(), e.Message(), m_maxFrameSize));
             serving = false;
         }
     }
-    CloseSocket();
-    m_objects.Clear();
 }
 
 void RpcSession::Shutdown()
@@ -88,7 +127,7 @@ bool RpcSession::Handle(const std::string& payload)
     try {
         message.emplace(payload);
     } catch (const Exception& e) {
-        return Send(Failure(0, e.ClassName(), e.Message()));
+        return Send(Failure(0, e.ClassName(), e.Message(), m_maxFrameSize));
     }
     if (message->Type() == RpcMessageType::Notification) {
         try {
@@ -100,7 +139,7 @@ bool RpcSession::Handle(const std::string& payload)
         return true;
     }
     if (message->Type() == RpcMessageType::Answer)
-        return Send(Failure(message->Id(), "ERpcError", "Malformed message: a client sends no answers"));
+        return Send(Failure(message->Id(), "ERpcError", "Malformed message: a client sends no answers", m_maxFrameSize));
     RpcAnswer answer;
     std::string member = "an unreadable request";
     try {
@@ -108,11 +147,11 @@ bool RpcSession::Handle(const std::string& payload)
         member = request.Member;
         answer = Execute(request);
     } catch (const Exception& e) {
-        answer = Failure(message->Id(), e.ClassName(), e.Message());
+        answer = Failure(message->Id(), e.ClassName(), e.Message(), m_maxFrameSize);
     } catch (const std::exception& e) {
-        answer = Failure(message->Id(), "Exception", e.what());
+        answer = Failure(message->Id(), "Exception", e.what(), m_maxFrameSize);
     } catch (...) {
-        answer = Failure(message->Id(), "Exception", "Unknown error in the server object");
+        answer = Failure(message->Id(), "Exception", "Unknown error in the server object", m_maxFrameSize);
     }
     if (answer.Failed)
         Log(m_peer + ": " + member + " failed: " + answer.ErrorClass + ": " + answer.ErrorMessage);
@@ -140,7 +179,8 @@ bool RpcSession::Send(const RpcAnswer& answer)
     try {
         payload = EncodeFrame(EncodeAnswer(answer, m_objects), m_maxFrameSize);
     } catch (const Exception& e) {
-        payload = EncodeFrame(EncodeAnswer(Failure(answer.Id, e.ClassName(), e.Message()), m_objects), m_maxFrameSize);
+        payload = EncodeFrame(EncodeAnswer(Failure(answer.Id, e.ClassName(), e.Message(), m_maxFrameSize), m_objects),
+                              m_maxFrameSize);
     }
     return SendFrame(payload);
 }

@@ -12,6 +12,7 @@
 namespace plat {
 
 using RpcLog = std::function<void(const std::string& line)>;
+using RpcRootFactory = std::function<DispatchRef()>;
 
 // One client connection of an RpcServer, served on a thread of its own with
 // blocking I/O: the connection's calls run one after the other, in the
@@ -19,18 +20,23 @@ using RpcLog = std::function<void(const std::string& line)>;
 // to the last is sent, so a flooding client is held back by TCP itself.
 class RpcSession {
 public:
-    RpcSession(asio::ip::tcp::socket socket, DispatchRef root, std::size_t maxFrameSize, RpcLog log);
+    RpcSession(asio::ip::tcp::socket socket, RpcRootFactory rootFactory, std::size_t maxFrameSize, RpcLog log);
     ~RpcSession();
 
-    // Serves until the client closes, the stream breaks or Shutdown; then
-    // closes the socket and releases every object of the connection.
+    // Creates the root object (here, so that a slow one holds up no other
+    // connection), then serves until the client closes, the stream breaks or
+    // Shutdown; then closes the socket and releases every object of the connection.
     void Run();
+    // An answer with id 0 that tells the client why it is hung up on.
+    static std::string RefusalFrame(const std::string& why, std::size_t maxFrameSize);
     // From any thread: makes Run return after the call in progress.
     void Shutdown();
     bool Finished() const;
     const std::string& Peer() const { return m_peer; }
 
 private:
+    bool CreateRoot();
+    void Serve();
     bool Handle(const std::string& payload);
     RpcAnswer Execute(const RpcRequest& request);
     bool Send(const RpcAnswer& answer);
@@ -39,6 +45,7 @@ private:
     void CloseSocket();
 
     asio::ip::tcp::socket m_socket;
+    RpcRootFactory m_rootFactory;
     RpcObjectTable m_objects;
     std::size_t m_maxFrameSize;
     RpcLog m_log;

@@ -91,6 +91,7 @@ Node::Node(ServerProbe& probe, std::string name)
     });
     DefineMethod("Big", 1, [](Args& a) { return Variant(std::string(a[0].Deref().AsInt(), 'b')); });
     DefineMethod("Fail", 1, [](Args& a) -> Variant { throw EDatabaseError(a[0].Deref().AsString()); });
+    DefineMethod("FailLong", 1, [](Args& a) -> Variant { throw EOleError(std::string(a[0].Deref().AsInt(), 'e')); });
     DefineMethod("FailPlain", 0, [](Args&) -> Variant { throw std::runtime_error("plain failure"); });
     DefineMethod("Wait", 0, [this](Args&) {
         m_probe.WaitAtGate();

@@ -165,6 +165,9 @@ TEST_F(LoopbackTest, MessagesAboveTheFrameLimitAreRefusedOnEitherSide)
     EXPECT_NE(answer.find("exceeds the frame limit of 65536 bytes"), std::string::npos) << answer;
     EXPECT_THROW(CallMethod(root, "Echo", {std::string(100'000, 'r')}), ERpcError);
     EXPECT_EQ(CallMethod(root, "Big", {60'000}).AsString().size(), 60'000u) << "both sides go on";
+    // An error text that would not fit is cut, never left unanswered.
+    EXPECT_EQ(OleMessage([&] { CallMethod(root, "FailLong", {100'000}); }), std::string(32 * 1024, 'e'));
+    EXPECT_EQ(CallMethod(root, "Echo", {1}).AsInt(), 1);
 }
 
 TEST_F(LoopbackTest, RawRequestsForUnknownObjectsAndMalformedMessagesGetErrorAnswers)
