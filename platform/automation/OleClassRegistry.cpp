@@ -22,10 +22,12 @@ struct ServerEntry {
 
 class OleClasses {
 public:
+    // Never destroyed: that would unload the server libraries at exit while
+    // objects they made may still wait for their own destruction.
     static OleClasses& Instance()
     {
-        static OleClasses classes;
-        return classes;
+        static OleClasses* classes = new OleClasses;
+        return *classes;
     }
 
     void Register(const std::string& progId, OleClassFactory factory)
@@ -68,7 +70,6 @@ public:
 private:
     std::mutex m_mutex;
     std::map<std::string, OleClassFactory> m_local;
-    // Never unloaded: objects they made may be held anywhere until the process ends.
     std::map<std::string, std::unique_ptr<TDynamicLibrary>> m_libraries;
 };
 
