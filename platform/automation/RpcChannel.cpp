@@ -48,6 +48,9 @@ void RpcChannel::Connect(const std::string& host, std::uint16_t port)
 {
     std::lock_guard lock(m_callMutex);
     m_peer = host + ":" + std::to_string(port);
+    // The resolver would take an empty name for this machine.
+    if (host.empty())
+        throw ERpcError("Cannot connect to " + m_peer + ": no server address given");
     const Clock::time_point deadline = Clock::now() + m_settings.ConnectTimeout;
     asio::ip::tcp::resolver resolver(m_io);
     asio::ip::tcp::resolver::results_type endpoints;

@@ -32,6 +32,7 @@ public:
     // A new object of the class, from a server whose root is an RpcClassBroker.
     Variant CreateObject(const std::string& progId) const;
     const RpcClientSettings& Settings() const { return m_settings; }
+    // Applies from the next Connect.
     void SetSettings(const RpcClientSettings& settings) { m_settings = settings; }
 
 private:

@@ -305,6 +305,7 @@ TEST_F(LoopbackTest, ConnectFailuresNameTheServer)
     }
     EXPECT_FALSE(client.Connected());
     EXPECT_THROW(client.Root(), ERpcError);
+    EXPECT_NE(OleMessage([&] { client.Connect("", 211); }).find("no server address given"), std::string::npos);
 }
 
 TEST_F(LoopbackTest, ConnectionsBeyondTheLimitAreRefusedWithTheReason)
