@@ -2,6 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
+#include "platform/core/OSServices.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,11 @@ std::string MessageOf(const char* libraryName)
     return "(bound)";
 }
 
+// By full path: a bare name would be searched for, not matched.
 bool IsLoaded(const char* libraryName)
 {
-    void* handle = dlopen(libraryName, RTLD_LAZY | RTLD_NOLOAD);
+    const std::string path = plat::ExtractFilePath(plat::ExecutableFileName()) + libraryName;
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (handle)
         dlclose(handle);
     return handle != nullptr;
