@@ -138,26 +138,26 @@ void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<co
 Variant BuildDeltaRows(const TRowStore& store, const std::vector<TFieldDef>& defs)
 {
     std::vector<Variant> rows;
+    rows.reserve(store.Rows().size());
     for (const auto& row : store.Rows()) {
         if (!row->NeedsApply())
             continue;
-        TDeltaRow delta;
-        delta.RowId = row->Id;
-        delta.Status = row->Status;
+        Variant oldValues;
+        Variant newValues;
         if (row->Status != usInserted)
-            delta.OldValues = ValueList(row->OriginalValues(), defs);
+            oldValues = ValueList(row->OriginalValues(), defs);
         if (row->Status != usDeleted) {
-            delta.NewValues = ValueList(row->Values, defs);
+            newValues = ValueList(row->Values, defs);
             size_t nested = 0;
             for (size_t c = 0; c < defs.size(); ++c) {
                 if (defs[c].DataType != ftDataSet)
                     continue;
                 const TRowStore& details = *row->Nested[nested++];
                 if (details.ChangeCount() > 0)
-                    delta.NewValues.At(static_cast<int>(c)) = BuildDeltaRows(details, defs[c].ChildDefs);
+                    newValues.At(static_cast<int>(c)) = BuildDeltaRows(details, defs[c].ChildDefs);
             }
         }
-        rows.push_back(EncodeDeltaRow(delta));
+        rows.push_back(EncodeDeltaRow(row->Id, row->Status, std::move(oldValues), std::move(newValues)));
     }
     return Variant::ArrayOf(std::move(rows));
 }
@@ -165,6 +165,7 @@ Variant BuildDeltaRows(const TRowStore& store, const std::vector<TFieldDef>& def
 Variant BuildDataRows(const TRowStore& store, const std::vector<TFieldDef>& defs)
 {
     std::vector<Variant> rows;
+    rows.reserve(store.Rows().size());
     for (const auto& row : store.Rows()) {
         if (row->Status == usDeleted)
             continue;

@@ -62,12 +62,14 @@ const TClassInfo& TClientDataSet::StaticClass()
     static const TClassInfo& info = TClassBuilder<TClientDataSet, TDataSet>("TClientDataSet")
         .String("CommandText", &TClientDataSet::CommandText, &TClientDataSet::SetCommandText)
         .Boolean("FetchOnDemand", &TClientDataSet::FetchOnDemand, &TClientDataSet::SetFetchOnDemand, true)
+        .Object("IndexDefs", &TClientDataSet::IndexDefs)
         .String("IndexFieldNames", &TClientDataSet::IndexFieldNames, &TClientDataSet::SetIndexFieldNames)
         .String("IndexName", &TClientDataSet::IndexName, &TClientDataSet::SetIndexName)
         .Integer("PacketRecords", &TClientDataSet::PacketRecords, &TClientDataSet::SetPacketRecords, -1)
         .String("ProviderName", &TClientDataSet::ProviderName, &TClientDataSet::SetProviderName)
         .Boolean("ReadOnly", &TClientDataSet::ReadOnly, &TClientDataSet::SetReadOnly, false)
         .Object("RemoteServer", &TClientDataSet::RemoteServer, &TClientDataSet::SetRemoteServer)
+        .Boolean("StoreDefs", &TClientDataSet::StoreDefs, &TClientDataSet::SetStoreDefs, false)
         .Event("OnReconcileError", &TClientDataSet::OnReconcileError, "TReconcileErrorEvent")
         .Build();
     return info;
@@ -75,6 +77,7 @@ const TClassInfo& TClientDataSet::StaticClass()
 
 TClientDataSet::TClientDataSet(TComponent* owner)
     : TDataSet(owner)
+    , m_indexDefs(std::make_unique<TIndexDefs>(this))
 {
 }
 
@@ -174,8 +177,7 @@ void TClientDataSet::InternalOpen()
         m_log.Clear();
         if (!m_localData.IsEmpty()) {
             std::vector<TPacketField> fields;
-            Variant rows;
-            ReadDataPacket(m_localData, fields, rows);
+            const Variant& rows = ReadDataPacket(m_localData, fields);
             FieldDefs().Assign(DefsFromPacket(fields));
             LoadRows(*store, rows, FieldDefs().All());
             m_allFetched = true;
@@ -221,8 +223,7 @@ void TClientDataSet::Fetch(int count, bool reset)
     const Variant packet = CallServer("AS_GetRecords", {Variant(m_providerName), Variant(count), Variant::Ref(recsOut), Variant(options),
                                                         Variant(m_commandText), Variant::Ref(m_params), Variant::Ref(ownerData)});
     std::vector<TPacketField> fields;
-    Variant rows;
-    ReadDataPacket(packet, fields, rows);
+    const Variant& rows = ReadDataPacket(packet, fields);
     std::vector<TFieldDef> defs = DefsFromPacket(fields);
     if (reset && !Active())
         FieldDefs().Assign(std::move(defs));
@@ -295,13 +296,13 @@ void TClientDataSet::InternalRefresh()
 std::vector<TClientDataSet::IndexKey> TClientDataSet::ParseIndex() const
 {
     std::string names = m_indexFieldNames;
-    int options = 0;
+    TIndexOptions options;
     if (names.empty() && !m_indexName.empty()) {
-        auto it = std::find_if(m_indexDefs.begin(), m_indexDefs.end(), [this](const TIndexDef& d) { return SameText(d.Name, m_indexName); });
-        if (it == m_indexDefs.end())
+        const TIndexDef* def = m_indexDefs->Find(m_indexName);
+        if (!def)
             DatabaseError("Index '" + m_indexName + "' not found");
-        names = it->Fields;
-        options = it->Options;
+        names = def->Fields();
+        options = def->Options();
     }
     std::vector<IndexKey> keys;
     for (const std::string& name : SplitFieldNames(names)) {
@@ -310,7 +311,7 @@ std::vector<TClientDataSet::IndexKey> TClientDataSet::ParseIndex() const
             DatabaseError("Field '" + name + "' not found");
         if (FieldDefs().Items(column).DataType == ftDataSet)
             DatabaseError("Field '" + name + "' holds detail rows and cannot order a dataset");
-        keys.push_back({column, (options & ixDescending) != 0, (options & ixCaseInsensitive) != 0});
+        keys.push_back({column, options.Contains(ixDescending), options.Contains(ixCaseInsensitive)});
     }
     return keys;
 }
@@ -646,8 +647,15 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         return 0;
     Variant errorCount(0);
     Variant ownerData;
-    const Variant result = CallServer("AS_ApplyUpdates", {Variant(m_providerName), Delta(), Variant(maxErrors),
-                                                          Variant::Ref(errorCount), Variant::Ref(ownerData)});
+    // Built in place: a list of arguments would copy the delta.
+    std::vector<Variant> args;
+    args.reserve(5);
+    args.emplace_back(m_providerName);
+    args.push_back(Delta());
+    args.emplace_back(maxErrors);
+    args.push_back(Variant::Ref(errorCount));
+    args.push_back(Variant::Ref(ownerData));
+    const Variant result = CallServer("AS_ApplyUpdates", std::move(args));
     const std::vector<TReconcileInfo> errors = DecodeReconcileList(result);
     const int count = errorCount.AsInt();
     const int keep = CurrentId();

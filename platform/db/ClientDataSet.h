@@ -3,6 +3,7 @@
 #include "platform/db/ChangeLog.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/IndexDefs.h"
 #include "platform/db/ReconcileError.h"
 #include "platform/db/RowStore.h"
 
@@ -17,14 +18,6 @@ class TCustomRemoteServer;
 
 // DataSet (positioned on the refused row), E, UpdateKind, var Action.
 using TReconcileErrorEvent = TEvent<TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction&>;
-
-enum TIndexOption : int { ixDescending = 1, ixCaseInsensitive = 2 };
-
-struct TIndexDef {
-    std::string Name;
-    std::string Fields; // "A;B"
-    int Options = 0;
-};
 
 // A dataset that holds its rows in memory, fetched from a provider of an
 // application server (ProviderName on RemoteServer) or loaded from a data
@@ -57,7 +50,10 @@ public:
     void SetIndexFieldNames(const std::string& names);
     const std::string& IndexName() const { return m_indexName; }
     void SetIndexName(const std::string& name);
-    std::vector<TIndexDef>& IndexDefs() { return m_indexDefs; }
+    TIndexDefs* IndexDefs() const { return m_indexDefs.get(); }
+    // Form resources store the definitions; at run time they come from the provider.
+    bool StoreDefs() const { return m_storeDefs; }
+    void SetStoreDefs(bool value) { m_storeDefs = value; }
 
     // A data packet of the rows as they are now; setting it replaces the
     // rows and the change log and opens the dataset without a provider.
@@ -151,7 +147,8 @@ private:
     bool m_allFetched = true;
     std::string m_indexFieldNames;
     std::string m_indexName;
-    std::vector<TIndexDef> m_indexDefs;
+    std::unique_ptr<TIndexDefs> m_indexDefs;
+    bool m_storeDefs = false;
     std::vector<IndexKey> m_index;
     Variant m_localData;
 

@@ -27,6 +27,23 @@ void RequireTag(const Variant& packet, const char* tag)
         Malformed("is " + first.Describe() + ", not the tag \"" + tag + "\"", "element 0");
 }
 
+Variant MakePacket(const char* tag, const std::vector<TPacketField>& fields, Variant rows)
+{
+    Variant packet = MakeList(3);
+    packet.At(0) = tag;
+    packet.At(1) = EncodeFields(fields);
+    packet.At(2) = std::move(rows);
+    return packet;
+}
+
+const Variant& ReadPacket(const char* tag, const Variant& packet, std::vector<TPacketField>& fields, const char* rowsWhere)
+{
+    RequireTag(packet, tag);
+    fields = DecodeFields(packet.At(1));
+    RequireList(packet.At(2), rowsWhere);
+    return packet.At(2);
+}
+
 Variant EncodeField(const TPacketField& field)
 {
     Variant descriptor = MakeList(5);
@@ -91,51 +108,38 @@ std::vector<TPacketField> DecodeFields(const Variant& descriptors)
 
 Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows)
 {
-    Variant packet = MakeList(3);
-    packet.At(0) = kDataPacketTag;
-    packet.At(1) = EncodeFields(fields);
-    packet.At(2) = std::move(rows);
-    return packet;
+    return MakePacket(kDataPacketTag, fields, std::move(rows));
 }
 
-void ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& rows)
+const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields)
 {
-    RequireTag(packet, kDataPacketTag);
-    fields = DecodeFields(packet.At(1));
-    RequireList(packet.At(2), "element 2 (rows)");
-    rows = packet.At(2);
+    const Variant& rows = ReadPacket(kDataPacketTag, packet, fields, "element 2 (rows)");
     for (int i = 0; i < ListCount(rows); ++i) {
         const Variant& row = rows.At(i);
         RequireList(row, "row " + std::to_string(i));
         if (ListCount(row) != static_cast<int>(fields.size()))
             Malformed("has " + std::to_string(ListCount(row)) + " values for " + std::to_string(fields.size()) + " fields", "row " + std::to_string(i));
     }
+    return rows;
 }
 
 Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows)
 {
-    Variant packet = MakeList(3);
-    packet.At(0) = kDeltaPacketTag;
-    packet.At(1) = EncodeFields(fields);
-    packet.At(2) = std::move(deltaRows);
-    return packet;
+    return MakePacket(kDeltaPacketTag, fields, std::move(deltaRows));
 }
 
-void ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& deltaRows)
+const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields)
 {
-    RequireTag(packet, kDeltaPacketTag);
-    fields = DecodeFields(packet.At(1));
-    RequireList(packet.At(2), "element 2 (delta rows)");
-    deltaRows = packet.At(2);
+    return ReadPacket(kDeltaPacketTag, packet, fields, "element 2 (delta rows)");
 }
 
-Variant EncodeDeltaRow(const TDeltaRow& row)
+Variant EncodeDeltaRow(int rowId, TUpdateStatus status, Variant oldValues, Variant newValues)
 {
     Variant encoded = MakeList(4);
-    encoded.At(0) = row.RowId;
-    encoded.At(1) = static_cast<int>(row.Status);
-    encoded.At(2) = row.OldValues;
-    encoded.At(3) = row.NewValues;
+    encoded.At(0) = rowId;
+    encoded.At(1) = static_cast<int>(status);
+    encoded.At(2) = std::move(oldValues);
+    encoded.At(3) = std::move(newValues);
     return encoded;
 }
 
@@ -151,13 +155,13 @@ TDeltaRow DecodeDeltaRow(const Variant& encoded, int columnCount)
     if (status < usUnmodified || status > usDeleted)
         Malformed("has the unknown update status " + std::to_string(status), where);
     row.Status = static_cast<TUpdateStatus>(status);
-    row.OldValues = encoded.At(2);
-    row.NewValues = encoded.At(3);
+    row.OldValues = &encoded.At(2);
+    row.NewValues = &encoded.At(3);
     const bool needsOld = row.Status != usInserted;
     const bool needsNew = row.Status != usDeleted;
-    if (needsOld && ListCount(row.OldValues) != columnCount)
+    if (needsOld && ListCount(*row.OldValues) != columnCount)
         Malformed("has no original values for its " + std::to_string(columnCount) + " fields", where);
-    if (needsNew && ListCount(row.NewValues) != columnCount)
+    if (needsNew && ListCount(*row.NewValues) != columnCount)
         Malformed("has no new values for its " + std::to_string(columnCount) + " fields", where);
     return row;
 }

@@ -31,11 +31,12 @@ struct TPacketField {
 inline constexpr const char* kDataPacketTag = "QVXDATA1";
 inline constexpr const char* kDeltaPacketTag = "QVXDELTA1";
 
+// One delta row as read from a packet; the values stay in the packet.
 struct TDeltaRow {
     int RowId = 0;
     TUpdateStatus Status = usUnmodified;
-    Variant OldValues; // array of the row as read; empty for an inserted row
-    Variant NewValues; // array of the row now; empty for a deleted row
+    const Variant* OldValues = nullptr; // list of the row as read; empty for an inserted row
+    const Variant* NewValues = nullptr; // list of the row now; empty for a deleted row
 };
 
 struct TReconcileInfo {
@@ -54,12 +55,13 @@ Variant MakeList(int count);
 int ListCount(const Variant& list);
 
 Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows);
-// Checks the tag and the shape; the rows are returned as they stand.
-void ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& rows);
+// Checks the tag and the shape; answers the rows inside the packet.
+const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields);
 
 Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows);
-void ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields, Variant& deltaRows);
-Variant EncodeDeltaRow(const TDeltaRow& row);
+const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields);
+Variant EncodeDeltaRow(int rowId, TUpdateStatus status, Variant oldValues, Variant newValues);
+// The view refers into row, which must outlive it.
 TDeltaRow DecodeDeltaRow(const Variant& row, int columnCount);
 
 Variant EncodeReconcileList(const std::vector<TReconcileInfo>& errors);

@@ -206,6 +206,7 @@ void TDataSet::BindFields()
         }
     }
     m_dataSlots = m_fieldDefs.Count();
+    m_hasCalculatedFields = calcSlot > m_dataSlots;
     m_buffer.assign(static_cast<size_t>(calcSlot), Variant::Null());
 }
 
@@ -222,10 +223,7 @@ void TDataSet::LoadCurrent()
 
 void TDataSet::CalculateFields()
 {
-    const bool any = std::any_of(m_fields.begin(), m_fields.end(), [](const TField* f) {
-        return f->FieldKind() == fkCalculated || f->FieldKind() == fkLookup;
-    });
-    if (!any)
+    if (!m_hasCalculatedFields)
         return;
     StateSwitch calculating(m_state, dsCalcFields);
     for (TField* field : m_fields) {

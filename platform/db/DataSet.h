@@ -176,6 +176,7 @@ private:
     std::vector<TDataSource*> m_dataSources;
     std::vector<Variant> m_buffer; // the current record: data fields, then calculated ones
     int m_dataSlots = 0;
+    bool m_hasCalculatedFields = false;
     int m_index = -1;
     int m_insertIndex = -1;
     bool m_bof = true;

@@ -32,24 +32,6 @@ TFieldType FieldTypeFromName(std::string_view name)
     throw EDatabaseError("Unknown field type '" + std::string(name) + "'");
 }
 
-const char* DataSetStateName(TDataSetState state)
-{
-    switch (state) {
-    case dsInactive: return "dsInactive";
-    case dsBrowse: return "dsBrowse";
-    case dsEdit: return "dsEdit";
-    case dsInsert: return "dsInsert";
-    case dsCalcFields: return "dsCalcFields";
-    }
-    return "dsInactive";
-}
-
-const TTypeInfo& DataSetStateTypeInfo()
-{
-    static const TTypeInfo info = TTypeInfo::Enumeration("TDataSetState", {"dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsCalcFields"});
-    return info;
-}
-
 const TTypeInfo& FieldKindTypeInfo()
 {
     static const TTypeInfo info = TTypeInfo::Enumeration("TFieldKind", {"fkData", "fkCalculated", "fkLookup", "fkAggregate"});

@@ -69,10 +69,8 @@ enum TDataEvent : std::uint8_t {
 const char* FieldTypeName(TFieldType type);
 // Raises EDatabaseError for an unknown name.
 TFieldType FieldTypeFromName(std::string_view name);
-const char* DataSetStateName(TDataSetState state);
 
 // Type information of the enumerations that datasets and fields publish.
-const TTypeInfo& DataSetStateTypeInfo();
 const TTypeInfo& FieldKindTypeInfo();
 const TTypeInfo& AlignmentTypeInfo();
 

@@ -5,6 +5,8 @@
 #include "platform/db/ValueCompare.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <unordered_map>
 
 namespace plat {
 
@@ -78,11 +80,113 @@ bool SameFields(const std::vector<TPacketField>& a, const std::vector<TPacketFie
 
 } // namespace
 
+// Identifies a row by its key values, numbers by value whatever their type.
+std::string KeyText(const Variant& value)
+{
+    const Variant& v = value.Deref();
+    std::string part;
+    switch (v.Type()) {
+    case VarType::Empty:
+    case VarType::Null: part = "-"; break;
+    case VarType::Integer:
+    case VarType::Float:
+    case VarType::Boolean:
+    case VarType::Date: {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "n%.17g", v.AsFloat());
+        part = buffer;
+        break;
+    }
+    case VarType::String: part = "s" + v.AsString(); break;
+    default: part = "o"; break;
+    }
+    return std::to_string(part.size()) + ":" + part;
+}
+
 struct TMemoryProvider::ApplyRun {
     const std::vector<Refusal>& Refusals;
     int MaxErrors;
     std::vector<TReconcileInfo> Errors;
     bool Stopped = false;
+
+    // The rows of one table during an apply, found by their key; removed
+    // rows stay in place until the level is done.
+    struct Level {
+        Table& Data;
+        std::vector<int> Keys;
+        bool Keyed = false;
+        std::unordered_multimap<std::string, size_t> ByKey;
+        std::vector<bool> Removed;
+
+        explicit Level(Table& table) : Data(table)
+        {
+            for (size_t c = 0; c < table.Fields.size(); ++c) {
+                if ((table.Fields[c].Flags & pfInKey) && !IsDetail(table.Fields[c]))
+                    Keys.push_back(static_cast<int>(c));
+            }
+            Keyed = !Keys.empty();
+            if (!Keyed) {
+                for (size_t c = 0; c < table.Fields.size(); ++c) {
+                    if (!IsDetail(table.Fields[c]))
+                        Keys.push_back(static_cast<int>(c));
+                }
+            }
+            for (size_t r = 0; r < table.Rows.size(); ++r)
+                ByKey.emplace(KeyOfRow(table.Rows[r]), r);
+            Removed.assign(table.Rows.size(), false);
+        }
+
+        std::string KeyOfRow(const Row& row) const
+        {
+            std::string key;
+            for (int c : Keys)
+                key += KeyText(row.Values[static_cast<size_t>(c)]);
+            return key;
+        }
+
+        std::string KeyOfList(const Variant& values) const
+        {
+            std::string key;
+            for (int c : Keys)
+                key += KeyText(values.At(c));
+            return key;
+        }
+
+        // -1 when no live row has these key values. Entries of keys a row
+        // no longer has are passed over.
+        int Find(const Variant& values) const
+        {
+            const std::string key = KeyOfList(values);
+            const auto [first, last] = ByKey.equal_range(key);
+            for (auto it = first; it != last; ++it) {
+                if (!Removed[it->second] && KeyOfRow(Data.Rows[it->second]) == key)
+                    return static_cast<int>(it->second);
+            }
+            return -1;
+        }
+
+        void Add(Row row)
+        {
+            ByKey.emplace(KeyOfRow(row), Data.Rows.size());
+            Data.Rows.push_back(std::move(row));
+            Removed.push_back(false);
+        }
+
+        void Remove(size_t index) { Removed[index] = true; }
+
+        void Compact()
+        {
+            size_t kept = 0;
+            for (size_t r = 0; r < Data.Rows.size(); ++r) {
+                if (Removed[r])
+                    continue;
+                if (kept != r)
+                    Data.Rows[kept] = std::move(Data.Rows[r]);
+                ++kept;
+            }
+            Data.Rows.resize(kept);
+        }
+    };
 
     void Fail(int rowId, int code, std::string message, Variant current)
     {
@@ -101,35 +205,6 @@ struct TMemoryProvider::ApplyRun {
         return nullptr;
     }
 
-    static std::vector<int> KeyColumns(const Table& table)
-    {
-        std::vector<int> keys;
-        for (size_t c = 0; c < table.Fields.size(); ++c) {
-            if ((table.Fields[c].Flags & pfInKey) && !IsDetail(table.Fields[c]))
-                keys.push_back(static_cast<int>(c));
-        }
-        if (keys.empty()) {
-            for (size_t c = 0; c < table.Fields.size(); ++c) {
-                if (!IsDetail(table.Fields[c]))
-                    keys.push_back(static_cast<int>(c));
-            }
-        }
-        return keys;
-    }
-
-    static int Find(const Table& table, const Variant& values)
-    {
-        const std::vector<int> keys = KeyColumns(table);
-        for (size_t r = 0; r < table.Rows.size(); ++r) {
-            bool match = true;
-            for (int c : keys)
-                match = match && SameValue(table.Rows[r].Values[static_cast<size_t>(c)], values.At(c));
-            if (match)
-                return static_cast<int>(r);
-        }
-        return -1;
-    }
-
     static bool Unchanged(const Table& table, const Row& row, const Variant& original)
     {
         for (size_t c = 0; c < table.Fields.size(); ++c) {
@@ -139,7 +214,7 @@ struct TMemoryProvider::ApplyRun {
         return true;
     }
 
-    void ApplyDetails(Table& table, Row& row, const Variant& newValues)
+    void ApplyDetails(Table& table, size_t rowIndex, const Variant& newValues)
     {
         size_t detail = 0;
         for (size_t c = 0; c < table.Fields.size() && !Stopped; ++c) {
@@ -147,64 +222,71 @@ struct TMemoryProvider::ApplyRun {
                 continue;
             const Variant& nested = newValues.At(static_cast<int>(c));
             if (!nested.IsClear())
-                ApplyRows(row.Details[detail], nested);
+                ApplyRows(table.Rows[rowIndex].Details[detail], nested);
             ++detail;
         }
     }
 
-    void Insert(Table& table, const TDeltaRow& delta)
+    void Insert(Level& level, const TDeltaRow& delta)
     {
-        const int n = static_cast<int>(table.Fields.size());
-        const bool keyed = std::any_of(table.Fields.begin(), table.Fields.end(), [](const TPacketField& f) { return (f.Flags & pfInKey) != 0; });
-        if (keyed && Find(table, delta.NewValues) >= 0) {
+        Table& table = level.Data;
+        if (level.Keyed && level.Find(*delta.NewValues) >= 0) {
             Fail(delta.RowId, kErrKeyViolation, "Key violation: a row with the same key exists", Variant());
             return;
         }
         Row row;
-        for (int c = 0; c < n; ++c) {
-            const bool detail = IsDetail(table.Fields[static_cast<size_t>(c)]);
-            row.Values.push_back(detail ? Variant() : delta.NewValues.At(c));
+        for (size_t c = 0; c < table.Fields.size(); ++c) {
+            const bool detail = IsDetail(table.Fields[c]);
+            row.Values.push_back(detail ? Variant() : delta.NewValues->At(static_cast<int>(c)));
             if (detail)
-                row.Details.push_back(Table{table.Fields[static_cast<size_t>(c)].Children, {}});
+                row.Details.push_back(Table{table.Fields[c].Children, {}});
         }
-        table.Rows.push_back(std::move(row));
-        ApplyDetails(table, table.Rows.back(), delta.NewValues);
+        level.Add(std::move(row));
+        ApplyDetails(table, table.Rows.size() - 1, *delta.NewValues);
+    }
+
+    void ApplyRow(Level& level, const TDeltaRow& delta)
+    {
+        Table& table = level.Data;
+        const Variant& checked = delta.Status == usDeleted ? *delta.OldValues : *delta.NewValues;
+        if (const Refusal* refusal = delta.Status == usUnmodified ? nullptr : RefusalFor(table, checked)) {
+            Fail(delta.RowId, refusal->ErrorCode, refusal->Message, Variant());
+            return;
+        }
+        if (delta.Status == usInserted)
+            return Insert(level, delta);
+        const int found = level.Find(*delta.OldValues);
+        if (found < 0) {
+            Fail(delta.RowId, kErrRowChanged, "The record was deleted by another user since it was read", Variant());
+            return;
+        }
+        const auto index = static_cast<size_t>(found);
+        Row& row = table.Rows[index];
+        if (delta.Status != usUnmodified && !Unchanged(table, row, *delta.OldValues)) {
+            Fail(delta.RowId, kErrRowChanged, "The record was changed by another user since it was read", RowValues(table, row));
+            return;
+        }
+        if (delta.Status == usDeleted)
+            return level.Remove(index);
+        if (delta.Status == usModified) {
+            const std::string key = level.KeyOfRow(row);
+            for (size_t c = 0; c < table.Fields.size(); ++c) {
+                if (!IsDetail(table.Fields[c]))
+                    row.Values[c] = delta.NewValues->At(static_cast<int>(c));
+            }
+            if (std::string changed = level.KeyOfRow(row); changed != key)
+                level.ByKey.emplace(std::move(changed), index);
+        }
+        ApplyDetails(table, index, *delta.NewValues);
     }
 
     void ApplyRows(Table& table, const Variant& deltaRows)
     {
+        Level level(table);
         const int n = static_cast<int>(table.Fields.size());
-        for (int i = 0; i < ListCount(deltaRows) && !Stopped; ++i) {
-            const TDeltaRow delta = DecodeDeltaRow(deltaRows.At(i), n);
-            const Variant& checked = delta.Status == usDeleted ? delta.OldValues : delta.NewValues;
-            if (const Refusal* refusal = delta.Status == usUnmodified ? nullptr : RefusalFor(table, checked)) {
-                Fail(delta.RowId, refusal->ErrorCode, refusal->Message, Variant());
-                continue;
-            }
-            if (delta.Status == usInserted) {
-                Insert(table, delta);
-                continue;
-            }
-            const int found = Find(table, delta.OldValues);
-            if (found < 0) {
-                Fail(delta.RowId, kErrRowChanged, "The record was deleted by another user since it was read", Variant());
-                continue;
-            }
-            Row& row = table.Rows[static_cast<size_t>(found)];
-            if (delta.Status != usUnmodified && !Unchanged(table, row, delta.OldValues)) {
-                Fail(delta.RowId, kErrRowChanged, "The record was changed by another user since it was read", RowValues(table, row));
-                continue;
-            }
-            if (delta.Status == usDeleted) {
-                table.Rows.erase(table.Rows.begin() + found);
-                continue;
-            }
-            for (int c = 0; c < n; ++c) {
-                if (!IsDetail(table.Fields[static_cast<size_t>(c)]) && delta.Status == usModified)
-                    row.Values[static_cast<size_t>(c)] = delta.NewValues.At(c);
-            }
-            ApplyDetails(table, row, delta.NewValues);
-        }
+        for (int i = 0; i < ListCount(deltaRows) && !Stopped; ++i)
+            ApplyRow(level, DecodeDeltaRow(deltaRows.At(i), n));
+        level.Compact();
     }
 };
 
@@ -287,8 +369,7 @@ Variant TMemoryProvider::ApplyUpdates(const Variant& delta, int maxErrors, int& 
     if (!m_failure.empty())
         throw EDatabaseError(m_failure);
     std::vector<TPacketField> fields;
-    Variant rows;
-    ReadDeltaPacket(delta, fields, rows);
+    const Variant& rows = ReadDeltaPacket(delta, fields);
     if (!SameFields(fields, m_table.Fields))
         throw EDatabaseError("The delta's fields do not match the provider's");
     Table work = m_table;

@@ -6,7 +6,9 @@ namespace plat {
 
 const TClassInfo& TwwClientDataSet::StaticClass()
 {
-    static const TClassInfo& info = TClassBuilder<TwwClientDataSet, TClientDataSet>("TwwClientDataSet").Build();
+    static const TClassInfo& info = TClassBuilder<TwwClientDataSet, TClientDataSet>("TwwClientDataSet")
+        .Boolean("ValidateWithMask", &TwwClientDataSet::ValidateWithMask, &TwwClientDataSet::SetValidateWithMask, false)
+        .Build();
     return info;
 }
 

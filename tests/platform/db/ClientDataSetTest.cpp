@@ -3,6 +3,7 @@
 #include "platform/db/FieldClasses.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassRegistry.h"
+#include "platform/rtti/PropAccess.h"
 
 namespace plat::test {
 namespace {
@@ -118,19 +119,19 @@ TEST_F(ClientDataSets, DeltaCarriesOriginalAndNewValues)
     ASSERT_TRUE(cds->Locate("ID", Variant(5)));
     cds->Delete();
     std::vector<TPacketField> fields;
-    Variant rows;
-    ReadDeltaPacket(cds->Delta(), fields, rows);
+    const Variant delta = cds->Delta();
+    const Variant& rows = ReadDeltaPacket(delta, fields);
     ASSERT_EQ(fields.size(), 4U);
     EXPECT_EQ(fields[0].Flags & pfInKey, pfInKey);
     ASSERT_EQ(ListCount(rows), 2);
     const TDeltaRow modified = DecodeDeltaRow(rows.At(0), 4);
     EXPECT_EQ(modified.Status, usModified);
-    EXPECT_EQ(modified.OldValues.At(1).AsString(), "pear");
-    EXPECT_EQ(modified.NewValues.At(1).AsString(), "peach");
+    EXPECT_EQ(modified.OldValues->At(1).AsString(), "pear");
+    EXPECT_EQ(modified.NewValues->At(1).AsString(), "peach");
     const TDeltaRow deleted = DecodeDeltaRow(rows.At(1), 4);
     EXPECT_EQ(deleted.Status, usDeleted);
-    EXPECT_EQ(deleted.OldValues.At(1).AsString(), "lime");
-    EXPECT_TRUE(deleted.NewValues.IsEmpty());
+    EXPECT_EQ(deleted.OldValues->At(1).AsString(), "lime");
+    EXPECT_TRUE(deleted.NewValues->IsEmpty());
 }
 
 TEST_F(ClientDataSets, ApplyUpdatesWritesTheProviderAndEmptiesTheLog)
@@ -324,7 +325,7 @@ TEST_F(ClientDataSets, MultiFieldIndexOrdersRowsAndPlacesNewOnes)
     EXPECT_EQ(Column(*cds), (Names{"kiwi", "pear", "apple", "banana", "fig", "lime"}));
     Rename(4, "zucchini");
     EXPECT_EQ(Column(*cds), (Names{"pear", "zucchini", "apple", "banana", "fig", "lime"}));
-    cds->IndexDefs().push_back({"ByName", "NAME", ixDescending});
+    cds->IndexDefs()->Add("ByName", "NAME", {ixDescending});
     cds->SetIndexName("ByName");
     EXPECT_EQ(cds->IndexFieldNames(), "");
     EXPECT_EQ(Column(*cds), (Names{"zucchini", "pear", "lime", "fig", "banana", "apple"}));
@@ -357,11 +358,10 @@ TEST_F(ClientDataSets, DataPacketsRoundTrip)
 TEST_F(ClientDataSets, MalformedPacketsNameTheirFault)
 {
     std::vector<TPacketField> fields;
-    Variant rows;
     try {
         ReadDataPacket(Variant::ArrayOf({Variant(kDataPacketTag), EncodeFields({{"A", ftInteger, 0, 0, {}}}),
                                          Variant::ArrayOf({Variant::ArrayOf({Variant(1), Variant(2)})})}),
-                       fields, rows);
+                       fields);
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "Malformed data packet: row 0 has 2 values for 1 fields");
@@ -387,6 +387,37 @@ TEST_F(ClientDataSets, MissingProviderOrServerIsReported)
     cds->SetProviderName("pvdNone");
     EXPECT_THROW(cds->Open(), EOleError);
     EXPECT_FALSE(cds->Active());
+}
+
+TEST_F(ClientDataSets, RefreshRereadsUnlessChangesArePending)
+{
+    cds->Open();
+    cds->Next();
+    provider->SetValue(1, "NAME", Variant("peach"));
+    cds->Refresh();
+    EXPECT_EQ(cds->RecNo(), 2);
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "peach");
+    Rename(3, "plum");
+    try {
+        cds->Refresh();
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "cdsMain: Must apply updates before refreshing data");
+    }
+    EXPECT_EQ(cds->ChangeCount(), 1);
+}
+
+TEST_F(ClientDataSets, IndexDefinitionsAreReadByPropertyName)
+{
+    auto* defs = dynamic_cast<TCollection*>(GetObjectProp(*cds, FindPropInfo(*cds, "IndexDefs")));
+    ASSERT_NE(defs, nullptr);
+    TCollectionItem* def = defs->Add();
+    SetStrProp(*def, FindPropInfo(*def, "Name"), "Index1");
+    SetStrProp(*def, FindPropInfo(*def, "Fields"), "GRP;ID");
+    SetSetProp(*def, FindPropInfo(*def, "Options"), "[ixDescending]");
+    SetStrProp(*cds, FindPropInfo(*cds, "IndexName"), "Index1");
+    cds->Open();
+    EXPECT_EQ(Column(*cds, "ID"), (Names{"5", "3", "1", "4", "2"}));
 }
 
 } // namespace

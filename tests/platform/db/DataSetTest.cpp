@@ -361,5 +361,70 @@ TEST_F(FieldLinks, UpdateRecordWritesThePendingValueNow)
     EXPECT_EQ(cds->State(), dsEdit);
 }
 
+// A dataset over a plain list whose store can be told to refuse posts.
+class ListDataSet : public TDataSet {
+public:
+    explicit ListDataSet(TComponent* owner) : TDataSet(owner) {}
+
+    std::vector<Variant> Rows;
+    int FailPosts = 0;
+
+protected:
+    void InternalOpen() override
+    {
+        if (FieldDefs().Count() == 0)
+            FieldDefs().Add("N", ftInteger);
+    }
+    void InternalClose() override {}
+    int InternalRecordCount() const override { return static_cast<int>(Rows.size()); }
+    void InternalLoadRecord(int index, std::vector<Variant>& values) const override { values[0] = Rows[static_cast<size_t>(index)]; }
+    int InternalPost(int index, bool inserting, const std::vector<Variant>& values) override
+    {
+        if (FailPosts > 0) {
+            --FailPosts;
+            throw EDatabaseError("store busy");
+        }
+        if (inserting)
+            Rows.insert(Rows.begin() + index, values[0]);
+        else
+            Rows[static_cast<size_t>(index)] = values[0];
+        return index;
+    }
+    void InternalDelete(int index) override { Rows.erase(Rows.begin() + index); }
+};
+
+TEST(PostErrors, TheHandlerRetriesAbortsOrLetsTheErrorThrough)
+{
+    TComponent owner(nullptr);
+    auto* list = new ListDataSet(&owner);
+    list->Open();
+    int calls = 0;
+    TDataAction answer = daRetry;
+    list->OnPostError = [&](TDataSet*, EDatabaseError& e, TDataAction& action) {
+        ++calls;
+        EXPECT_EQ(e.Message(), "store busy");
+        action = answer;
+    };
+    list->Append();
+    list->FieldByName("N")->SetAsInteger(1);
+    list->FailPosts = 2;
+    list->Post();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(list->RecordCount(), 1);
+
+    list->Edit();
+    list->FieldByName("N")->SetAsInteger(2);
+    list->FailPosts = 1;
+    answer = daAbort;
+    EXPECT_THROW(list->Post(), EAbort);
+    answer = daFail;
+    list->FailPosts = 1;
+    EXPECT_THROW(list->Post(), EDatabaseError);
+    EXPECT_EQ(list->State(), dsEdit);
+    EXPECT_EQ(list->FieldByName("N")->AsInteger(), 2) << "the record keeps the value to post";
+    list->Post();
+    EXPECT_EQ(list->Rows.front().AsInt(), 2);
+}
+
 } // namespace
 } // namespace plat::test

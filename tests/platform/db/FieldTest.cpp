@@ -301,6 +301,42 @@ TEST(FieldClassRegistry, TheTwentySixFieldClassesAreCreatedByName)
     EXPECT_EQ(GetClass("TStringField"), nullptr);
 }
 
+TEST(LookupFields, ShowTheResultOfTheMatchingRow)
+{
+    TComponent module(nullptr);
+    auto* codes = new TClientDataSet(&module);
+    codes->FieldDefs().Add("CODE", ftString, 2);
+    codes->FieldDefs().Add("LABEL", ftString, 10);
+    codes->CreateDataSet();
+    for (const auto& [code, label] : std::vector<std::pair<const char*, const char*>>{{"Y", "yes"}, {"N", "no"}}) {
+        codes->Append();
+        codes->FieldByName("CODE")->SetAsString(code);
+        codes->FieldByName("LABEL")->SetAsString(label);
+        codes->Post();
+    }
+    auto* main = new TClientDataSet(&module);
+    auto* flag = new TStringField(&module);
+    flag->SetFieldName("FLAG");
+    flag->SetSize(1);
+    flag->SetDataSet(main);
+    auto* meaning = new TStringField(&module);
+    meaning->SetFieldName("MEANING");
+    meaning->SetFieldKind(fkLookup);
+    meaning->SetLookupDataSet(codes);
+    meaning->SetKeyFields("FLAG");
+    meaning->SetLookupKeyFields("CODE");
+    meaning->SetLookupResultField("LABEL");
+    meaning->SetDataSet(main);
+    main->CreateDataSet();
+    main->Append();
+    EXPECT_TRUE(meaning->IsNull());
+    flag->SetAsString("N");
+    EXPECT_EQ(meaning->AsString(), "no");
+    flag->SetAsString("Q");
+    EXPECT_TRUE(meaning->IsNull());
+    EXPECT_THROW(meaning->SetAsString("x"), EDatabaseError);
+}
+
 struct PictureCase {
     const char* Pattern;
     double Value;

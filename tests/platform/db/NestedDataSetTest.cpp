@@ -77,14 +77,14 @@ TEST_F(NestedDataSets, DetailChangesTravelWithTheMaster)
     EXPECT_EQ(master->UpdateStatus(), usUnmodified) << "the order itself is unchanged";
 
     std::vector<TPacketField> fields;
-    Variant rows;
-    ReadDeltaPacket(master->Delta(), fields, rows);
+    const Variant delta = master->Delta();
+    const Variant& rows = ReadDeltaPacket(delta, fields);
     ASSERT_EQ(ListCount(rows), 2);
     const TDeltaRow first = DecodeDeltaRow(rows.At(0), 3);
     EXPECT_EQ(first.Status, usUnmodified);
-    const TDeltaRow line = DecodeDeltaRow(first.NewValues.At(2).At(0), 2);
+    const TDeltaRow line = DecodeDeltaRow(first.NewValues->At(2).At(0), 2);
     EXPECT_EQ(line.Status, usModified);
-    EXPECT_EQ(line.NewValues.At(1).AsString(), "washer");
+    EXPECT_EQ(line.NewValues->At(1).AsString(), "washer");
 
     EXPECT_EQ(detail->ApplyUpdates(0), 0) << "a detail applies through its master";
     EXPECT_EQ(master->ChangeCount(), 0);
