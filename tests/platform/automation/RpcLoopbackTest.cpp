@@ -104,6 +104,7 @@ TEST_F(LoopbackTest, ReturnedObjectsBecomeCallableProxies)
     EXPECT_EQ(GetProperty(child, "Self"), child);
     EXPECT_EQ(GetProperty(root, "Self").AsDispatch(), root.AsDispatch());
     EXPECT_EQ(CallMethod(root, "NameOf", {grandchild}).AsString(), "lines");
+    EXPECT_EQ(CallMethod(root, "Echo", {child}), child);
     EXPECT_EQ(probe.LiveObjects(), 3);
 }
 
