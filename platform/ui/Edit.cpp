@@ -85,8 +85,7 @@ void TCustomEdit::SelectAll()
 
 void TCustomEdit::SetSelText(const std::string& text)
 {
-    DeleteRange(SelStart(), SelStart() + SelLength());
-    InsertBytes(text);
+    ReplaceRange(SelStart(), SelStart() + SelLength(), text);
 }
 
 void TCustomEdit::SetPasswordChar(char ch)
@@ -116,26 +115,14 @@ void TCustomEdit::Change()
     OnChange(this);
 }
 
-void TCustomEdit::DeleteRange(int from, int to)
+void TCustomEdit::ReplaceRange(int from, int to, const std::string& bytes)
 {
-    if (from >= to)
-        return;
-    std::string text = Text();
-    text.erase(std::size_t(from), std::size_t(to - from));
-    m_caret = m_anchor = from;
-    TWinControl::SetText(text);
-    Change();
-}
-
-void TCustomEdit::InsertBytes(const std::string& bytes)
-{
-    if (bytes.empty())
-        return;
     std::string text = Text();
     std::string insert = bytes;
-    if (m_maxLength > 0 && int(text.size() + insert.size()) > m_maxLength) {
+    int remaining = int(text.size()) - (to - from);
+    if (m_maxLength > 0 && remaining + int(insert.size()) > m_maxLength) {
         // Never keep half of a double-byte character.
-        int room = m_maxLength - int(text.size());
+        int room = m_maxLength - remaining;
         int keep = 0;
         for (int i = 0; i < int(insert.size());) {
             int step = IsLead(static_cast<unsigned char>(insert[std::size_t(i)])) ? 2 : 1;
@@ -144,13 +131,12 @@ void TCustomEdit::InsertBytes(const std::string& bytes)
             i += step;
             keep = i;
         }
-        insert.resize(std::size_t(std::max(keep, 0)));
-        if (insert.empty())
-            return;
+        insert.resize(std::size_t(keep));
     }
-    int at = std::min(m_caret, int(text.size()));
-    text.insert(std::size_t(at), insert);
-    m_caret = m_anchor = at + int(insert.size());
+    if (from == to && insert.empty())
+        return;
+    text.replace(std::size_t(from), std::size_t(to - from), insert);
+    m_caret = m_anchor = from + int(insert.size());
     TWinControl::SetText(text);
     Change();
 }
@@ -183,7 +169,7 @@ void TCustomEdit::KeyDown(std::uint16_t& key, TShiftState shift)
         if (SelLength() > 0)
             ClearSelection();
         else
-            DeleteRange(m_caret, NextCharPos(m_caret));
+            ReplaceRange(m_caret, NextCharPos(m_caret), "");
         break;
     default:
         return;
@@ -207,7 +193,7 @@ void TCustomEdit::CharInput(char ch)
         if (SelLength() > 0)
             ClearSelection();
         else
-            DeleteRange(PrevCharPos(m_caret), m_caret);
+            ReplaceRange(PrevCharPos(m_caret), m_caret, "");
         return;
     }
     if (byte < ' ' || m_readOnly)

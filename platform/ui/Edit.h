@@ -68,8 +68,7 @@ protected:
     bool IsLead(unsigned char byte) const;
 
 private:
-    void InsertBytes(const std::string& bytes);
-    void DeleteRange(int from, int to);
+    void ReplaceRange(int from, int to, const std::string& bytes);
 
     int m_maxLength = 0;
     bool m_readOnly = false;

@@ -415,6 +415,7 @@ void TCustomForm::WndProc(TMessage& message)
     case WM_SYSKEYUP:
     case WM_CHAR:
     case WM_SYSCHAR:
+    case CM_TEXTINPUT:
         // Keys reach the window; they belong to its focused control.
         if (m_focusedControl && m_focusedControl != this) {
             message.Result = m_focusedControl->Perform(message.Msg, message.WParam, message.LParam);

@@ -66,6 +66,10 @@ enum : unsigned {
     CM_CTL3DCHANGED = CM_BASE + 17,
     CM_SYSCOLORCHANGE = CM_BASE + 18,
     CM_BUTTONPRESSED = CM_BASE + 19, // WParam group index, LParam the button
+    // Typed text from the toolkit: WParam points to a std::u16string, LParam
+    // is the shift state. The control that receives the keys encodes it by
+    // its font's character set into WM_CHAR (with Alt: WM_SYSCHAR) bytes.
+    CM_TEXTINPUT = CM_BASE + 20,
 };
 
 inline LPARAM MakeLParam(int lo, int hi) { return LPARAM((std::uint32_t(std::uint16_t(lo))) | (std::uint32_t(std::uint16_t(hi)) << 16)); }

@@ -543,6 +543,15 @@ void TWinControl::WndProc(TMessage& message)
     case WM_SYSCHAR:
         message.Result = HandleSysChar(char(message.WParam)) ? 1 : 0;
         return;
+    case CM_TEXTINPUT: {
+        const auto& text = *reinterpret_cast<const std::u16string*>(message.WParam);
+        auto shift = TShiftState(message.LParam);
+        unsigned msg = (shift & ssAlt) ? WM_SYSCHAR : WM_CHAR;
+        // Each byte on its own, as the desktop delivers a double-byte character.
+        for (unsigned char byte : EncodeText(text, Font().Charset()))
+            Perform(msg, byte, LPARAM(shift));
+        return;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

@@ -1,6 +1,5 @@
 #include "platform/ui/qt/QtPeer.h"
 
-#include "platform/ui/Font.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/qt/QtKeys.h"
@@ -89,16 +88,10 @@ void PeerWidget::paintEvent(QPaintEvent*)
 
 void PeerWidget::SendText(const QString& text, bool alt, unsigned shift)
 {
-    if (!m_control || text.isEmpty())
+    if (text.isEmpty())
         return;
     std::u16string utf16(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    std::string bytes = EncodeText(utf16, m_control->Font().Charset());
-    QPointer<PeerWidget> alive(this);
-    for (unsigned char byte : bytes) {
-        if (!alive || !m_control)
-            return;
-        Send(alt ? WM_SYSCHAR : WM_CHAR, byte, LPARAM(shift));
-    }
+    Send(CM_TEXTINPUT, reinterpret_cast<std::uintptr_t>(&utf16), LPARAM(alt ? shift | ssAlt : shift));
 }
 
 void PeerWidget::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/qt/QtPeer.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <cstdlib>
@@ -27,7 +29,17 @@ void KeyClick(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers
 
 void TypeText(TWinControl& control, const std::string& utf8)
 {
-    QTest::keyClicks(qt::WidgetOf(control), QString::fromStdString(utf8));
+    QWidget* widget = qt::WidgetOf(control);
+    for (QChar c : QString::fromStdString(utf8)) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        // Characters beyond ASCII arrive the way an input method commits them.
+        QInputMethodEvent event;
+        event.setCommitString(QString(c));
+        QApplication::sendEvent(widget, &event);
+    }
 }
 
 void MouseClick(TWinControl& control, QPoint at)
