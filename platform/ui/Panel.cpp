@@ -110,11 +110,12 @@ void TGroupBox::PaintGroupFrame(TCanvas& canvas)
     canvas.Brush().SetColor(Color());
     canvas.FillRect(client);
     int textHeight = canvas.TextHeight("Wg");
-    if (canvas.Surface()) {
-        ThemeState state;
-        state.Enabled = IsEnabledChain();
-        canvas.Surface()->DrawThemed(ThemeElement::GroupFrame, TRect{0, textHeight / 2, client.Right, client.Bottom}, state);
-    }
+    // The classic etched frame: a shadow line with a highlight line beside it.
+    TRect frame{0, textHeight / 2, client.Right - 1, client.Bottom - 1};
+    canvas.Brush().SetColor(clBtnHighlight);
+    canvas.FrameRect(frame.Offset(1, 1));
+    canvas.Brush().SetColor(clBtnShadow);
+    canvas.FrameRect(frame);
     if (Caption().empty())
         return;
     TRect text{8, 0, 8, textHeight};

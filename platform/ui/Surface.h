@@ -28,17 +28,12 @@ enum class ThemeElement {
     CheckBox,
     RadioButton,
     EditFrame,
-    GroupFrame,
     TabPane,
     Tab,
     HeaderSection,
     ComboBox,
-    ScrollBarVertical,
-    ScrollBarHorizontal,
     PanelRaised,
     PanelLowered,
-    MenuItem,
-    MenuBar,
     SizeGrip,
 };
 

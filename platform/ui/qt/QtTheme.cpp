@@ -70,19 +70,6 @@ void DrawTab(QPainter& painter, QStyle* style, const QRect& rect, const ThemeSta
     style->drawControl(QStyle::CE_TabBarTabShape, &option, &painter);
 }
 
-void DrawScrollBar(QPainter& painter, QStyle* style, const QRect& rect, const ThemeState& state, bool vertical)
-{
-    auto option = MakeOption<QStyleOptionSlider>(rect, state);
-    option.orientation = vertical ? Qt::Vertical : Qt::Horizontal;
-    if (vertical)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = 0;
-    option.maximum = 100;
-    option.pageStep = 20;
-    option.subControls = QStyle::SC_All;
-    style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
-}
-
 } // namespace
 
 void DrawThemeElement(QPainter& painter, ThemeElement element, const QRect& rect, const ThemeState& state)
@@ -114,12 +101,6 @@ void DrawThemeElement(QPainter& painter, ThemeElement element, const QRect& rect
         style->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter);
         break;
     }
-    case ThemeElement::GroupFrame: {
-        auto option = MakeOption<QStyleOptionFrame>(rect, state);
-        option.lineWidth = 1;
-        style->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter);
-        break;
-    }
     case ThemeElement::TabPane: {
         auto option = MakeOption<QStyleOptionTabWidgetFrame>(rect, state);
         option.shape = QTabBar::RoundedNorth;
@@ -140,27 +121,10 @@ void DrawThemeElement(QPainter& painter, ThemeElement element, const QRect& rect
         style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter);
         break;
     }
-    case ThemeElement::ScrollBarVertical:
-    case ThemeElement::ScrollBarHorizontal:
-        DrawScrollBar(painter, style, rect, state, element == ThemeElement::ScrollBarVertical);
-        break;
     case ThemeElement::PanelRaised:
     case ThemeElement::PanelLowered:
         qDrawShadePanel(&painter, rect, palette, element == ThemeElement::PanelLowered, 1);
         break;
-    case ThemeElement::MenuItem: {
-        auto option = MakeOption<QStyleOptionMenuItem>(rect, state);
-        option.menuItemType = QStyleOptionMenuItem::Normal;
-        style->drawPrimitive(QStyle::PE_PanelMenu, &option, &painter);
-        if (state.Selected)
-            painter.fillRect(rect, palette.highlight());
-        break;
-    }
-    case ThemeElement::MenuBar: {
-        auto option = MakeOption<QStyleOptionMenuItem>(rect, state);
-        style->drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter);
-        break;
-    }
     case ThemeElement::SizeGrip: {
         auto option = MakeOption<QStyleOptionSizeGrip>(rect, state);
         option.corner = Qt::BottomRightCorner;

@@ -12,9 +12,10 @@
 
 namespace {
 
-// Tests never need a display; set before Qt starts.
+// Tests need no display; set before Qt starts. A platform chosen in the
+// environment (xcb under Xvfb, to watch the windows) is kept.
 const bool kOffscreen = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return true;
 }();
 
