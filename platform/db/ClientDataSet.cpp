@@ -561,14 +561,18 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
     return row ? row->Status : usUnmodified;
 }
 
-void TClientDataSet::PostPendingEdits()
+void TClientDataSet::FinishPendingEdits(bool post)
 {
-    if (State() == dsEdit || State() == dsInsert)
-        CheckBrowseMode();
+    if (State() == dsEdit || State() == dsInsert) {
+        if (post)
+            CheckBrowseMode();
+        else
+            Cancel();
+    }
     for (int i = 0; i < FieldCount(); ++i) {
         auto* field = dynamic_cast<TDataSetField*>(Fields(i));
         if (auto* nested = field ? dynamic_cast<TClientDataSet*>(field->NestedDataSet()) : nullptr; nested && nested->Active())
-            nested->PostPendingEdits();
+            nested->FinishPendingEdits(post);
     }
 }
 
@@ -581,7 +585,7 @@ Variant TClientDataSet::DataRequest(const Variant& data)
 
 void TClientDataSet::CancelUpdates()
 {
-    Cancel();
+    Root()->FinishPendingEdits(false);
     if (!m_store)
         return;
     const int keep = Root()->CurrentId();
@@ -593,8 +597,7 @@ void TClientDataSet::CancelUpdates()
 
 bool TClientDataSet::RevertRecord()
 {
-    if (State() == dsEdit || State() == dsInsert)
-        Cancel();
+    Root()->FinishPendingEdits(false);
     TRecordRow* row = const_cast<TRecordRow*>(CurrentRow());
     if (!row || !row->NeedsApply())
         return false;
@@ -608,8 +611,7 @@ bool TClientDataSet::RevertRecord()
 
 bool TClientDataSet::UndoLastChange(bool followChange)
 {
-    if (State() == dsEdit || State() == dsInsert)
-        Cancel();
+    Root()->FinishPendingEdits(false);
     TRecordRow* touched = nullptr;
     const int keep = Root()->CurrentId();
     if (!Root()->m_log.UndoLast(&touched))
@@ -627,7 +629,7 @@ bool TClientDataSet::UndoLastChange(bool followChange)
 
 void TClientDataSet::MergeChangeLog()
 {
-    CheckBrowseMode();
+    Root()->FinishPendingEdits(true);
     if (!m_store)
         return;
     const int keep = Root()->CurrentId();
@@ -642,7 +644,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     if (TClientDataSet* master = Master())
         return master->ApplyUpdates(maxErrors);
     CheckActive();
-    PostPendingEdits();
+    FinishPendingEdits(true);
     if (ChangeCount() == 0)
         return 0;
     Variant errorCount(0);
@@ -696,9 +698,13 @@ void TClientDataSet::Reconcile(const std::vector<TReconcileInfo>& errors)
         const TReconcileAction action = AskReconcile(*row, *owner, info);
         if (action == raAbort)
             break;
+        const int keep = CurrentId();
         std::set<const TRecordRow*> touched;
         ApplyAction(action, row, *owner, info, touched);
         m_log.Forget(touched);
+        // The next handler may read any dataset of the tree.
+        if (!touched.empty())
+            RowsChanged(keep);
     }
 }
 

@@ -93,6 +93,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override { return static_cast<int>(m_view.size()); }
     void InternalLoadRecord(int index, std::vector<Variant>& values) const override;
+    const Variant* InternalRowValues(int index) const override { return m_view[static_cast<size_t>(index)]->Values.data(); }
     int InternalPost(int index, bool inserting, const std::vector<Variant>& values) override;
     void InternalDelete(int index) override;
     void InternalBeforeEdit() override;
@@ -125,7 +126,8 @@ private:
     void ApplyIndex();
     void Reindex(const std::string& fieldNames, const std::string& indexName);
     int NestedSlot(int column) const;
-    void PostPendingEdits();
+    // Posts (or cancels) the pending edits of this dataset and its details.
+    void FinishPendingEdits(bool post);
     // The rows changed underneath (on the root): show them again, staying on
     // the row with id keep when it is still there.
     void RowsChanged(int keep);

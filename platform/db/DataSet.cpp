@@ -169,6 +169,7 @@ void TDataSet::DoClose()
         delete field;
     m_ownFields.clear();
     m_buffer.clear();
+    m_rowValues = nullptr;
     m_index = -1;
     m_bof = m_eof = true;
 }
@@ -212,13 +213,32 @@ void TDataSet::BindFields()
 
 void TDataSet::LoadCurrent()
 {
+    m_rowValues = nullptr;
     if (m_index >= 0 && m_index < InternalRecordCount()) {
-        InternalLoadRecord(m_index, m_buffer);
+        m_rowValues = InternalRowValues(m_index);
+        if (!m_rowValues)
+            InternalLoadRecord(m_index, m_buffer);
     } else {
         for (int i = 0; i < m_dataSlots; ++i)
             m_buffer[static_cast<size_t>(i)] = Variant::Null();
     }
     CalculateFields();
+}
+
+void TDataSet::DetachRow()
+{
+    if (!m_rowValues)
+        return;
+    std::copy(m_rowValues, m_rowValues + m_dataSlots, m_buffer.begin());
+    m_rowValues = nullptr;
+}
+
+const Variant* TDataSet::RowAt(int index, std::vector<Variant>& scratch) const
+{
+    if (const Variant* values = InternalRowValues(index))
+        return values;
+    InternalLoadRecord(index, scratch);
+    return scratch.data();
 }
 
 void TDataSet::CalculateFields()
@@ -372,6 +392,7 @@ void TDataSet::Edit()
         DatabaseError("Cannot modify a read-only dataset");
     BeforeEdit(this);
     InternalBeforeEdit();
+    DetachRow();
     m_modified = false;
     SetState(dsEdit);
     DataEvent(deRecordChange);
@@ -398,6 +419,7 @@ void TDataSet::BeginInsert(bool append)
     InternalBeforeEdit();
     const int count = InternalRecordCount();
     m_insertIndex = append || m_index < 0 ? count : m_index;
+    m_rowValues = nullptr;
     for (Variant& value : m_buffer)
         value = Variant::Null();
     SetState(dsInsert);
@@ -525,9 +547,9 @@ void TDataSet::SetState(TDataSetState state)
 
 void TDataSet::RecordChanged()
 {
-    for (TField* field : m_fields) {
-        if (auto* setField = dynamic_cast<TDataSetField*>(field); setField && setField->NestedDataSet())
-            setField->NestedDataSet()->MasterRecordChanged();
+    for (TDataSetField* field : std::vector<TDataSetField*>(m_dataSetFields)) {
+        if (field->NestedDataSet())
+            field->NestedDataSet()->MasterRecordChanged();
     }
 }
 
@@ -538,13 +560,13 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& values, bool 
     std::vector<int> slots;
     for (const std::string& name : names)
         slots.push_back(FieldByName(name)->FieldNo());
-    std::vector<Variant> row(m_buffer.size());
+    std::vector<Variant> scratch(m_buffer.size());
     for (int i = 0; i < InternalRecordCount(); ++i) {
-        InternalLoadRecord(i, row);
+        const Variant* row = RowAt(i, scratch);
         bool match = true;
         for (size_t k = 0; k < slots.size() && match; ++k) {
             const Variant& wanted = slots.size() == 1 && !values.IsArray() ? values : values.At(static_cast<int>(k));
-            match = slots[k] >= 0 && CompareValues(row[static_cast<size_t>(slots[k])], wanted, caseInsensitive) == 0;
+            match = slots[k] >= 0 && slots[k] < m_dataSlots && CompareValues(row[slots[k]], wanted, caseInsensitive) == 0;
         }
         if (match) {
             MoveBy(i - m_index);
@@ -566,21 +588,22 @@ Variant TDataSet::Lookup(const std::string& keyFields, const Variant& values, co
         keySlots.push_back(FieldByName(name)->FieldNo());
     for (const std::string& name : results)
         resultSlots.push_back(FieldByName(name)->FieldNo());
-    std::vector<Variant> row(m_buffer.size());
+    const auto dataSlot = [this](int slot) { return slot >= 0 && slot < m_dataSlots; };
+    std::vector<Variant> scratch(m_buffer.size());
     for (int i = 0; i < InternalRecordCount(); ++i) {
-        InternalLoadRecord(i, row);
+        const Variant* row = RowAt(i, scratch);
         bool match = !keySlots.empty();
         for (size_t k = 0; k < keySlots.size() && match; ++k) {
             const Variant& wanted = keySlots.size() == 1 && !values.IsArray() ? values : values.At(static_cast<int>(k));
-            match = keySlots[k] >= 0 && SameValue(row[static_cast<size_t>(keySlots[k])], wanted);
+            match = dataSlot(keySlots[k]) && SameValue(row[keySlots[k]], wanted);
         }
         if (!match)
             continue;
         if (resultSlots.size() == 1)
-            return row[static_cast<size_t>(resultSlots[0])];
+            return dataSlot(resultSlots[0]) ? row[resultSlots[0]] : Variant::Null();
         std::vector<Variant> found;
         for (int slot : resultSlots)
-            found.push_back(row[static_cast<size_t>(slot)]);
+            found.push_back(dataSlot(slot) ? row[slot] : Variant::Null());
         return Variant::ArrayOf(std::move(found));
     }
     return Variant::Null();
@@ -653,11 +676,9 @@ std::vector<Variant> TDataSet::ColumnValues(const TField& field) const
     std::vector<Variant> values;
     if (!Active() || field.FieldNo() < 0 || field.FieldNo() >= m_dataSlots)
         return values;
-    std::vector<Variant> row(m_buffer.size());
-    for (int i = 0; i < InternalRecordCount(); ++i) {
-        InternalLoadRecord(i, row);
-        values.push_back(row[static_cast<size_t>(field.FieldNo())]);
-    }
+    std::vector<Variant> scratch(m_buffer.size());
+    for (int i = 0; i < InternalRecordCount(); ++i)
+        values.push_back(RowAt(i, scratch)[field.FieldNo()]);
     return values;
 }
 
@@ -666,6 +687,8 @@ Variant TDataSet::GetFieldValue(const TField& field) const
     const int slot = field.FieldNo();
     if (slot < 0 || slot >= static_cast<int>(m_buffer.size()))
         return Variant::Null();
+    if (m_rowValues && slot < m_dataSlots)
+        return m_rowValues[slot];
     return m_buffer[static_cast<size_t>(slot)];
 }
 
@@ -690,14 +713,18 @@ void TDataSet::SetReconcileValue(TField& field, const Variant&)
 
 void TDataSet::AddField(TField* field)
 {
-    if (std::find(m_fields.begin(), m_fields.end(), field) == m_fields.end())
+    if (std::find(m_fields.begin(), m_fields.end(), field) == m_fields.end()) {
         m_fields.push_back(field);
+        if (auto* setField = dynamic_cast<TDataSetField*>(field))
+            m_dataSetFields.push_back(setField);
+    }
     DataEvent(deLayoutChange);
 }
 
 void TDataSet::RemoveField(TField* field)
 {
     m_fields.erase(std::remove(m_fields.begin(), m_fields.end(), field), m_fields.end());
+    std::erase(m_dataSetFields, field);
     m_ownFields.erase(std::remove(m_ownFields.begin(), m_ownFields.end(), field), m_ownFields.end());
     if (!HasState(csDestroying))
         DataEvent(deLayoutChange);

@@ -134,6 +134,10 @@ protected:
     virtual int InternalRecordCount() const = 0;
     // The data-field values of the visible row at index.
     virtual void InternalLoadRecord(int index, std::vector<Variant>& values) const = 0;
+    // The row's data-field values where the dataset keeps them, read in
+    // place while browsing; none when it keeps no such array. The values
+    // must stay put until the rows change (Resync follows such a change).
+    virtual const Variant* InternalRowValues(int index) const { return nullptr; }
     // Stores the record; answers its index among the visible rows.
     virtual int InternalPost(int index, bool inserting, const std::vector<Variant>& values) = 0;
     virtual void InternalDelete(int index) = 0;
@@ -164,6 +168,9 @@ private:
     void CreateFieldsFromDefs();
     void BindFields();
     void LoadCurrent();
+    // The current record leaves the store for the buffer (editing starts).
+    void DetachRow();
+    const Variant* RowAt(int index, std::vector<Variant>& scratch) const;
     void CalculateFields();
     void BeginInsert(bool append);
     void CheckRequiredFields();
@@ -172,9 +179,11 @@ private:
     TDataSetState m_state = dsInactive;
     std::vector<TField*> m_fields;
     std::vector<TField*> m_ownFields; // created from FieldDefs, freed on close
+    std::vector<TDataSetField*> m_dataSetFields; // the fields that nested datasets follow
     TFieldDefs m_fieldDefs;
     std::vector<TDataSource*> m_dataSources;
     std::vector<Variant> m_buffer; // the current record: data fields, then calculated ones
+    const Variant* m_rowValues = nullptr; // while browsing: the data fields in the store
     int m_dataSlots = 0;
     bool m_hasCalculatedFields = false;
     int m_index = -1;

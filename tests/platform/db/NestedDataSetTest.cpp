@@ -145,5 +145,22 @@ TEST_F(NestedDataSets, ARefusedLineReachesTheHandlerWithTheDetail)
     EXPECT_EQ(Column(*detail, "ITEM"), (Names{"bolt", "nut"}));
 }
 
+TEST_F(NestedDataSets, CancelUpdatesDropsAPendingDetailEditOfARemovedOrder)
+{
+    master->Append();
+    master->FieldByName("ID")->SetAsInteger(4);
+    detail->Append();
+    detail->FieldByName("LINE")->SetAsInteger(1);
+    detail->Post();
+    detail->Edit();
+    detail->FieldByName("ITEM")->SetAsString("pending");
+    master->CancelUpdates();
+    EXPECT_EQ(detail->State(), dsBrowse);
+    EXPECT_EQ(master->ChangeCount(), 0);
+    EXPECT_EQ(master->RecordCount(), 3);
+    EXPECT_EQ(master->FieldByName("CUSTOMER")->AsString(), "cid");
+    EXPECT_TRUE(detail->IsEmpty()) << "the detail follows the order now current";
+}
+
 } // namespace
 } // namespace plat::test
