@@ -1,0 +1,25 @@
+#include "controls/ControlClasses.h"
+
+#include "controls/BtChkBox.h"
+#include "controls/F2Button.h"
+#include "controls/FDbChkBox.h"
+#include "controls/GSpdBtn.h"
+#include "controls/QvxEdit.h"
+#include "platform/rtti/ClassRegistry.h"
+
+namespace qvx {
+
+void RegisterQvxControls()
+{
+    plat::RegisterClasses({
+        &TBitCheckBox::StaticClass(),
+        &TGSpeedButton::StaticClass(),
+        &TF2Button::StaticClass(),
+        &TFDbCheckBox::StaticClass(),
+    });
+#ifndef QVX_LINE7
+    plat::RegisterClasses({&TQvDBEdit::StaticClass(), &TQvBtnDBEdit::StaticClass()});
+#endif
+}
+
+} // namespace qvx
