@@ -1,0 +1,247 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabSet.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/qt/QtPeer.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+class ListsTest : public ::testing::Test {
+protected:
+    ListsTest()
+    {
+        form = new TForm(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+    }
+    ~ListsTest() override
+    {
+        form->Free();
+        Application().ProcessMessages();
+    }
+
+    template <class T>
+    T* Add(int left, int top)
+    {
+        auto* control = new T(form);
+        control->SetParent(form);
+        control->SetLeft(left);
+        control->SetTop(top);
+        return control;
+    }
+
+    TForm* form;
+};
+
+TEST_F(ListsTest, ListViewHoldsColumnsItemsAndSubItems)
+{
+    auto* view = Add<TListView>(10, 10);
+    view->SetViewStyle(TViewStyle::vsReport);
+    view->Columns().Add()->SetCaption("Code");
+    view->Columns().Add()->SetCaption("Name");
+    for (const char* code : {"A1", "B2", "C3"}) {
+        TListItem* item = view->Items().Add();
+        item->SetCaption(code);
+        item->SubItems().Add(std::string("name of ") + code);
+    }
+    EXPECT_EQ(view->Items().Item(2)->SubItems()[0], "name of C3");
+    form->Show();
+    int row = view->RowHeight();
+    test::MouseClick(*view, QPoint(20, view->RowHeight() + 2 + 2 + row + row / 2));
+    EXPECT_EQ(view->ItemIndex(), 1);
+    test::KeyClick(*form, Qt::Key_Down);
+    EXPECT_EQ(view->Selected(), view->Items().Item(2));
+    view->Items().Delete(2);
+    EXPECT_EQ(view->Selected(), nullptr) << "the deleted item is no longer selected";
+    EXPECT_THROW(view->Items().Item(5), EListError);
+}
+
+TEST_F(ListsTest, TreeViewExpandsSelectsAndForgetsDeletedNodes)
+{
+    auto* tree = Add<TTreeView>(10, 10);
+    TTreeNode* root = tree->Items().AddChild(nullptr, "root");
+    TTreeNode* child = tree->Items().AddChild(root, "child");
+    tree->Items().AddChild(child, "grandchild");
+    tree->Items().Add(root, "second root");
+    EXPECT_EQ(tree->Items().Count(), 4);
+    EXPECT_EQ(child->Level(), 1);
+    EXPECT_EQ(tree->VisibleNodes().size(), 2u) << "children of a collapsed node are not shown";
+    std::vector<std::string> changes;
+    tree->OnChange = [&changes](TObject*, TTreeNode* node) { changes.push_back(node ? node->Text() : "-"); };
+    form->Show();
+    tree->SetSelected(root);
+    test::KeyClick(*form, Qt::Key_Right);
+    EXPECT_TRUE(root->Expanded());
+    test::KeyClick(*form, Qt::Key_Down);
+    EXPECT_EQ(tree->Selected(), child);
+    test::KeyClick(*form, Qt::Key_Left);
+    EXPECT_EQ(tree->Selected(), root) << "a collapsed child goes up to its parent";
+    tree->SetSelected(tree->Items().Item(2));
+    EXPECT_TRUE(child->Expanded()) << "selecting a node shows it";
+    root->Delete();
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Items().Count(), 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{"root", "child", "root", "grandchild"}));
+}
+
+TEST_F(ListsTest, StringGridMovesItsCurrentCellAndAsksFirst)
+{
+    auto* grid = Add<TStringGrid>(10, 10);
+    Add<TStringGrid>(10, 150);
+    grid->SetColCount(4);
+    grid->SetRowCount(3);
+    grid->SetCells(2, 1, "x");
+    EXPECT_EQ(grid->Cells(2, 1), "x");
+    EXPECT_EQ(grid->Cells(3, 2), "");
+    grid->OnSelectCell = [](TObject*, int col, int, bool& canSelect) { canSelect = col != 3; };
+    form->Show();
+    EXPECT_EQ(grid->Col(), 1);
+    test::KeyClick(*form, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+    test::KeyClick(*form, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2) << "OnSelectCell refused column 3";
+    test::KeyClick(*form, Qt::Key_Tab);
+    EXPECT_NE(form->ActiveControl(), grid) << "without goTabs Tab leaves the grid";
+    TRect cell = grid->CellRect(1, 2);
+    test::MouseClick(*grid, QPoint(cell.Left + 3, cell.Top + 3));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(ListsTest, StatusBarPanelsAreDrawnByTheirOwnerWhenAsked)
+{
+    auto* bar = Add<TStatusBar>(0, 0);
+    bar->Panels().Add()->SetText("first");
+    TStatusPanel* drawn = bar->Panels().Add();
+    drawn->SetStyle(TStatusPanelStyle::psOwnerDraw);
+    std::vector<TRect> rects;
+    bar->OnDrawPanel = [&](TStatusBar*, TStatusPanel* panel, TRect rect) {
+        EXPECT_EQ(panel, drawn);
+        rects.push_back(rect);
+        bar->Canvas().Brush().SetColor(clRed);
+        bar->Canvas().FillRect(rect);
+    };
+    form->Show();
+    EXPECT_EQ(bar->Top(), form->ClientHeight() - bar->Height());
+    EXPECT_EQ(bar->Width(), form->ClientWidth());
+    auto image = form->GetFormImage();
+    ASSERT_EQ(rects.size(), 1u);
+    TRect panel = bar->PanelRect(1);
+    EXPECT_EQ(panel.Left, 50);
+    EXPECT_EQ(image->Image().Pixel(panel.Left + 5, bar->Top() + panel.Top + 5), clRed);
+}
+
+TEST_F(ListsTest, TabSetChangesAreAskedFirst)
+{
+    auto* tabs = Add<TTabSet>(10, 10);
+    tabs->Tabs().Add("&One");
+    tabs->Tabs().Add("&Two");
+    tabs->SetTabIndex(0);
+    bool allow = false;
+    tabs->OnChange = [&allow](TObject*, int, bool& allowChange) { allowChange = allow; };
+    form->Show();
+    test::KeyClick(*form, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    allow = true;
+    TRect second = tabs->TabRect(1);
+    test::MouseClick(*tabs, QPoint(second.Left + 3, second.Top + 3));
+    EXPECT_EQ(tabs->TabIndex(), 1);
+}
+
+TEST_F(ListsTest, PopupMenuOpensOnRightClickAndRunsTheChosenItem)
+{
+    auto* label = Add<TLabel>(10, 10);
+    label->SetCaption("context");
+    auto* menu = new TPopupMenu(form);
+    auto* copy = new TMenuItem(form);
+    copy->SetCaption("&Copy");
+    auto* paste = new TMenuItem(form);
+    paste->SetCaption("&Paste");
+    paste->SetEnabled(false);
+    menu->Items()->Add(copy);
+    menu->Items()->Add(paste);
+    menu->SetOwnerDraw(true);
+    std::vector<std::string> drawn;
+    for (TMenuItem* item : {copy, paste})
+        item->OnDrawItem = [&drawn, item](TObject*, TCanvas*, TRect, bool) { drawn.push_back(item->Caption()); };
+    std::vector<std::string> log;
+    copy->OnClick = [&log](TObject*) { log.push_back("copy"); };
+    paste->OnClick = [&log](TObject*) { log.push_back("paste"); };
+    label->SetPopupMenu(menu);
+    form->Show();
+    QTest::mouseClick(qt::WidgetOf(*form), Qt::RightButton, Qt::NoModifier, QPoint(15, 15));
+    ASSERT_NE(menu->Window(), nullptr);
+    menu->Window()->GetFormImage();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"&Copy", "&Paste"}));
+    test::KeyClick(*menu->Window(), Qt::Key_P);
+    EXPECT_NE(menu->Window(), nullptr) << "a disabled item is not chosen";
+    test::KeyClick(*menu->Window(), Qt::Key_C);
+    EXPECT_EQ(menu->Window(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"copy"}));
+}
+
+TEST_F(ListsTest, MainMenuOpensByAltAndItsBar)
+{
+    auto* menu = new TMainMenu(form);
+    auto* file = new TMenuItem(form);
+    file->SetCaption("&File");
+    auto* exit = new TMenuItem(form);
+    exit->SetCaption("E&xit");
+    file->Add(exit);
+    menu->Items()->Add(file);
+    int exits = 0;
+    exit->OnClick = [&exits](TObject*) { ++exits; };
+    form->SetMenu(menu);
+    EXPECT_EQ(form->ClientOffset().Y, TMainMenu::kBarHeight);
+    form->Show();
+    form->GetFormImage();
+    test::KeyClick(*form, Qt::Key_F, Qt::AltModifier);
+    test::KeyClick(*form, Qt::Key_Escape);
+    test::MouseClick(*form, QPoint(8, 5));
+    auto* dropDown = dynamic_cast<TPopupMenu*>(menu->Components(0));
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_NE(dropDown->Window(), nullptr);
+    test::KeyClick(*dropDown->Window(), Qt::Key_Down);
+    test::KeyClick(*dropDown->Window(), Qt::Key_Return);
+    EXPECT_EQ(exits, 1);
+    delete exit;
+    EXPECT_EQ(file->Count(), 0) << "a freed item leaves its parent";
+}
+
+TEST(ParentFontAndColor, FlowToChildrenUntilTheyChooseTheirOwn)
+{
+    auto* form = new TForm(nullptr);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    auto* other = new TLabel(form);
+    other->SetParent(form);
+    form->Font().SetName("Courier");
+    EXPECT_EQ(label->Font().Name(), "Courier");
+    other->Font().SetHeight(-20);
+    EXPECT_FALSE(other->ParentFont());
+    form->Font().SetName("Arial");
+    EXPECT_EQ(label->Font().Name(), "Arial");
+    EXPECT_EQ(other->Font().Name(), "Courier");
+    label->SetParentColor(true);
+    form->SetColor(clRed);
+    EXPECT_EQ(label->Color(), clRed);
+    EXPECT_EQ(other->Color(), clBtnFace);
+    form->Free();
+}
+
+} // namespace
+} // namespace plat
