@@ -1,24 +1,10 @@
 #include "language/TranslatorU.h"
 
 #include "platform/core/Exception.h"
-#include "platform/core/OSServices.h"
 
 #include <algorithm>
 
 namespace qvx {
-
-namespace {
-
-// Sanitizer builds intercept dlopen, which then no longer searches the
-// caller's own run path ($ORIGIN); this looks where that run path points.
-std::string BesideThisModule(const std::string& libraryName)
-{
-    if (libraryName.find('/') != std::string::npos)
-        return {};
-    return plat::ExtractFilePath(plat::ModuleFileName(reinterpret_cast<const void*>(&BesideThisModule))) + libraryName;
-}
-
-} // namespace
 
 TTranslator::TTranslator(std::string libraryName) : m_libraryName(std::move(libraryName))
 {
@@ -39,7 +25,7 @@ void TTranslator::LoadTranslatorLibrary()
 {
     if (m_library.IsLoaded())
         return;
-    if (!m_library.Load(m_libraryName) && !m_library.Load(BesideThisModule(m_libraryName)))
+    if (!m_library.Load(m_libraryName))
         throw plat::Exception("Load Library " + m_libraryName + " Error!");
     m_gbToBig5 = reinterpret_cast<RazarodezoConvertFn>(m_library.Symbol("GBtoBIG5"));
     m_big5ToGB = reinterpret_cast<RazarodezoConvertFn>(m_library.Symbol("BIG5toGB"));

@@ -1,9 +1,23 @@
 #include "platform/core/DynamicLibrary.h"
 
+#include "platform/core/OSServices.h"
+
 #include <dlfcn.h>
 #include <utility>
 
 namespace plat {
+
+namespace {
+
+// The project's libraries sit beside the platform library. The dynamic linker
+// finds them through the caller's run path, but a sanitizer's dlopen hook
+// loses that run path, so a bare name is also tried in this folder.
+std::string BesidePlatform(const std::string& name)
+{
+    return ExtractFilePath(ModuleFileName(reinterpret_cast<const void*>(&BesidePlatform))) + name;
+}
+
+} // namespace
 
 TDynamicLibrary::~TDynamicLibrary()
 {
@@ -40,7 +54,11 @@ bool TDynamicLibrary::Load(const std::string& path)
     if (!m_handle) {
         const char* error = ::dlerror();
         m_lastError = error ? error : "Cannot load '" + path + "'";
-        return false;
+        if (path.find('/') == std::string::npos)
+            m_handle = ::dlopen(BesidePlatform(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            return false;
+        m_lastError.clear();
     }
     m_fileName = path;
     return true;

@@ -16,7 +16,8 @@ public:
     TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
 
     // Unloads what was loaded before. False with LastError() set on failure;
-    // a name without "/" is searched for the way the dynamic linker does.
+    // a name without "/" is searched for the way the dynamic linker does, then
+    // beside the platform library.
     bool Load(const std::string& path);
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }
