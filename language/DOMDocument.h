@@ -1,0 +1,44 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qvx {
+
+// An XML document of a language package with the few operations the
+// language controller uses: load, root element, first node of an XPath
+// query, parse error code and reason. Attribute values keep their bytes as
+// written (GB, Big5 or ASCII packages alike); no code page is applied.
+class TDOMDocument {
+public:
+    // Replaces the content by the file's. On failure the document has no root
+    // element and ErrorCode()/Reason() tell why; the reason names the file,
+    // the line and the text where the parser stopped.
+    bool Load(const std::string& fileName);
+    // The same for a text in memory; `name` stands for the file in the reason.
+    bool LoadXML(std::string_view text, const std::string& name);
+
+    // None when no document is loaded.
+    pugi::xml_node DocumentElement() const;
+    // The first node the query selects from context, in document order; none
+    // when it selects nothing. Raises pugi::xpath_exception for a query that
+    // is no XPath expression.
+    static pugi::xpath_node SelectSingleNode(const pugi::xml_node& context, const std::string& query);
+
+    // 0 after a successful load.
+    int ErrorCode() const { return m_errorCode; }
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    pugi::xml_document m_document;
+    int m_errorCode = 0;
+    std::string m_reason;
+};
+
+// The one place that creates package documents.
+std::shared_ptr<TDOMDocument> CoDOMDocument();
+
+} // namespace qvx

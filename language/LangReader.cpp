@@ -1,0 +1,241 @@
+#include "language/LangReader.h"
+
+#include "language/LangCommon.h"
+#include "platform/core/StrUtils.h"
+#include "platform/rtti/ClassInfo.h"
+#include "platform/rtti/PropAccess.h"
+#include "platform/ui/Collection.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+
+#include <optional>
+
+namespace qvx {
+
+namespace {
+
+// A package may grow a string list to the line it names; a line number past
+// this is taken as damage and ignored rather than allocated.
+constexpr int kMaxPackageLine = 100000;
+
+// What a property path has reached: an object, or a string list (which is
+// no TObject on this platform).
+struct TLangTarget {
+    plat::TObject* Object = nullptr;
+    plat::TStringList* Lines = nullptr;
+    bool IsNone() const { return !Object && !Lines; }
+};
+
+struct TPathPart {
+    std::string Name;
+    std::optional<int> Index;
+    bool HasUnderscore = false;
+};
+
+TPathPart SplitPart(std::string_view text)
+{
+    TPathPart part;
+    const std::string trimmed = plat::Trim(text);
+    const std::size_t underscore = trimmed.find('_');
+    part.Name = trimmed.substr(0, underscore);
+    if (underscore != std::string::npos) {
+        part.HasUnderscore = true;
+        int index = 0;
+        if (plat::TryStrToInt(std::string_view(trimmed).substr(underscore + 1), index))
+            part.Index = index;
+    }
+    return part;
+}
+
+TLangTarget ClassPropertyTarget(const TLangTarget& from, std::string_view name)
+{
+    if (!from.Object)
+        return {};
+    if (plat::TObject* object = GetClassProperty(from.Object, name))
+        return {object, nullptr};
+    if (const plat::TPropInfo* prop = plat::GetPropInfo(*from.Object, name))
+        return {nullptr, plat::GetClassProp<plat::TStringList>(*from.Object, *prop)};
+    return {};
+}
+
+plat::TObject* CollectionItem(plat::TObject& target, std::string_view, int index)
+{
+    auto& collection = static_cast<plat::TCollection&>(target);
+    return index >= 0 && index < collection.Count() ? collection.Items(index) : &target;
+}
+
+// How "Items_N" or "Columns_N" steps into a container: its item N, or the
+// container itself when N is out of range. A container class added to the
+// platform (list views, tree views) takes one entry here.
+struct TIndexedStep {
+    const plat::TClassInfo& (*Class)();
+    plat::TObject* (*Step)(plat::TObject& target, std::string_view name, int index);
+};
+
+const TIndexedStep kIndexedSteps[] = {
+    {&plat::TCollection::StaticClass, &CollectionItem},
+};
+
+// One part of the walk; none ends it with the attribute ignored.
+TLangTarget StepIndexed(const TLangTarget& target, const TPathPart& part)
+{
+    if (target.Object) {
+        for (const TIndexedStep& step : kIndexedSteps)
+            if (target.Object->InheritsFrom(step.Class()))
+                return {step.Step(*target.Object, part.Name, *part.Index), nullptr};
+    }
+    return ClassPropertyTarget(target, part.Name);
+}
+
+void AssignLine(plat::TStringList& lines, const std::optional<int>& index, const std::string& value)
+{
+    if (!index || *index < 0 || *index > kMaxPackageLine)
+        return;
+    while (lines.Count() <= *index)
+        lines.Add(std::string());
+    lines.Put(*index, value);
+}
+
+bool IsFormOrDataModule(const plat::TComponent& component)
+{
+    if (component.Is<plat::TCustomForm>())
+        return true;
+    // Data modules join the platform later; they are known by class name.
+    for (const plat::TClassInfo* info = &component.ClassType(); info; info = info->ClassParent())
+        if (info->ClassName() == "TDataModule")
+            return true;
+    return false;
+}
+
+} // namespace
+
+TComponentRead::TComponentRead(plat::TComponent* component, pugi::xml_node node)
+    : m_component(component)
+    , m_node(node)
+{
+}
+
+void TComponentRead::ReadItems()
+{
+    int count = 0;
+    for (auto it = m_node.attributes_begin(); it != m_node.attributes_end(); ++it)
+        ++count;
+    for (int i = 0; i < count; ++i)
+        ReadItem(plat::Variant(i));
+}
+
+void TComponentRead::ReadItem(const plat::Variant& index)
+{
+    const plat::Variant& key = index.Deref();
+    pugi::xml_attribute attribute;
+    if (key.Type() == plat::VarType::Integer) {
+        std::int64_t position = key.AsInteger();
+        for (attribute = m_node.first_attribute(); attribute && position > 0; attribute = attribute.next_attribute())
+            --position;
+        if (position < 0)
+            attribute = pugi::xml_attribute();
+    } else if (key.Type() == plat::VarType::String) {
+        attribute = m_node.attribute(key.AsString().c_str());
+    }
+    if (attribute)
+        ReadAttribute(attribute);
+}
+
+void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
+{
+    TLangTarget target{m_component, nullptr};
+    const std::string name = attribute.name();
+    const std::string value = attribute.value();
+
+    std::vector<std::string_view> parts;
+    std::string_view rest = name;
+    for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1))
+        parts.push_back(rest.substr(0, dot));
+    parts.push_back(rest);
+
+    TPathPart last = SplitPart(parts.back());
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const TPathPart part = SplitPart(parts[i]);
+        if (!part.HasUnderscore) {
+            target = ClassPropertyTarget(target, part.Name);
+        } else if (part.Index && (plat::SameText(part.Name, "Items") || plat::SameText(part.Name, "Columns"))) {
+            target = StepIndexed(target, part);
+        } else {
+            last = TPathPart{part.Name, std::nullopt, false};
+            break;
+        }
+        if (target.IsNone())
+            return;
+    }
+
+    if (target.Object == m_component && last.Index && *last.Index >= 0)
+        target = ClassPropertyTarget(target, last.Name);
+    if (target.Lines)
+        AssignLine(*target.Lines, last.Index, value);
+    else if (target.Object)
+        TrySetPropertyByPath(*target.Object, last.Name, plat::Variant(value));
+}
+
+void TCustomComboBoxRead::ReadItems()
+{
+    auto* combo = static_cast<plat::TComboBox*>(GetComponent());
+    const int index = combo->ItemIndex();
+    TComponentRead::ReadItems();
+    combo->SetItemIndex(index);
+}
+
+std::unique_ptr<ILangRead> TReaderFactory::CreateReader(plat::TComponent* component, pugi::xml_node node)
+{
+    if (component && component->Is<plat::TComboBox>())
+        return std::make_unique<TCustomComboBoxRead>(component, node);
+    return std::make_unique<TComponentRead>(component, node);
+}
+
+TLangReader::TLangReader(std::shared_ptr<TDOMDocument> document)
+    : m_document(std::move(document))
+{
+}
+
+bool TLangReader::IsExcluded(std::string_view name) const
+{
+    const std::string trimmed = plat::Trim(name);
+    for (const std::string& entry : m_excludeControls)
+        if (plat::SameText(plat::Trim(entry), trimmed))
+            return true;
+    return false;
+}
+
+void TLangReader::ReadComponent(plat::TComponent& component)
+{
+    const pugi::xml_node root = m_document ? m_document->DocumentElement() : pugi::xml_node();
+    if (!root)
+        return;
+    if (IsFormOrDataModule(component))
+        Apply(component, root);
+    if (!component.Name().empty() && !IsExcluded(component.Name())) {
+        const pugi::xml_node element = TDOMDocument::SelectSingleNode(root, "//" + component.Name()).node();
+        if (element)
+            Apply(component, element);
+    }
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        ReadComponent(*component.Components(i));
+}
+
+void TLangReader::Apply(plat::TComponent& component, pugi::xml_node node)
+{
+    DoBeforeLoadComponent(component, node);
+    TReaderFactory::CreateReader(&component, node)->ReadItems();
+    DoAfterLoadComponent(component, node);
+}
+
+void TLangReader::DoAfterLoadComponent(plat::TComponent& component, pugi::xml_node node)
+{
+    AfterLoadComponent(&component, node);
+}
+
+void TLangReader::DoBeforeLoadComponent(plat::TComponent& component, pugi::xml_node node)
+{
+    BeforeLoadComponent(&component, node);
+}
+
+} // namespace qvx

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "language/DOMDocument.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Variant.h"
+#include "platform/rtti/Method.h"
+#include "platform/ui/Component.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qvx {
+
+// Told of each component and the package element about to be, or just,
+// applied to it.
+using TLoadComponentEvent = plat::TEvent<plat::TComponent*, pugi::xml_node>;
+
+// Applies one package element to one component: each attribute names a
+// property path and carries the text to assign.
+class ILangRead {
+public:
+    virtual ~ILangRead() = default;
+    virtual plat::TComponent* GetComponent() const = 0;
+    virtual pugi::xml_node GetNode() const = 0;
+    virtual void SetComponent(plat::TComponent* component) = 0;
+    virtual void SetNode(pugi::xml_node node) = 0;
+    // An integer index takes the attribute at that position, a text one the
+    // attribute of that name; any other index, or none found, does nothing.
+    virtual void ReadItem(const plat::Variant& index) = 0;
+    virtual void ReadItems() = 0;
+};
+
+class TComponentRead : public ILangRead {
+public:
+    TComponentRead(plat::TComponent* component, pugi::xml_node node);
+
+    plat::TComponent* GetComponent() const override { return m_component; }
+    pugi::xml_node GetNode() const override { return m_node; }
+    void SetComponent(plat::TComponent* component) override { m_component = component; }
+    void SetNode(pugi::xml_node node) override { m_node = node; }
+    void ReadItem(const plat::Variant& index) override;
+    void ReadItems() override;
+
+protected:
+    // Errors in setting the property are swallowed: a package may name
+    // properties the component does not have.
+    virtual void ReadAttribute(const pugi::xml_attribute& attribute);
+
+private:
+    plat::TComponent* m_component;
+    pugi::xml_node m_node;
+};
+
+// Keeps the combo box's selected item across new item texts.
+class TCustomComboBoxRead : public TComponentRead {
+public:
+    using TComponentRead::TComponentRead;
+    void ReadItems() override;
+};
+
+class TReaderFactory {
+public:
+    static std::unique_ptr<ILangRead> CreateReader(plat::TComponent* component, pugi::xml_node node);
+};
+
+// Applies an open package to a component tree: the root element to a form
+// or data module, the first element named like each component to it, then
+// the same for every owned component.
+class TLangReader {
+public:
+    explicit TLangReader(std::shared_ptr<TDOMDocument> document);
+    virtual ~TLangReader() = default;
+    TLangReader(const TLangReader&) = delete;
+    TLangReader& operator=(const TLangReader&) = delete;
+
+    virtual void ReadComponent(plat::TComponent& component);
+
+    plat::TStringList& ExcludeControls() { return m_excludeControls; }
+    // The name, trimmed, equals an entry, trimmed, in any case.
+    bool IsExcluded(std::string_view name) const;
+
+    TLoadComponentEvent AfterLoadComponent;
+    TLoadComponentEvent BeforeLoadComponent;
+
+protected:
+    virtual void DoAfterLoadComponent(plat::TComponent& component, pugi::xml_node node);
+    virtual void DoBeforeLoadComponent(plat::TComponent& component, pugi::xml_node node);
+
+private:
+    void Apply(plat::TComponent& component, pugi::xml_node node);
+
+    plat::TStringList m_excludeControls;
+    std::shared_ptr<TDOMDocument> m_document;
+};
+
+} // namespace qvx
