@@ -90,31 +90,8 @@ const TClassInfo& TBitBtn::StaticClass()
 
 TBitBtn::TBitBtn(TComponent* owner)
     : TButton(owner)
-    , m_glyph(std::make_unique<TBitmap>())
+    , m_glyph([this] { Invalidate(); })
 {
-    m_glyph->OnChange = [this] { Invalidate(); };
-}
-
-TBitBtn::~TBitBtn()
-{
-    m_glyph->OnChange = nullptr;
-}
-
-void TBitBtn::SetGlyph(TBitmap* glyph)
-{
-    if (glyph)
-        m_glyph->Assign(*glyph);
-    else
-        m_glyph->Clear();
-    // A strip of square images holds as many images as it is heights wide.
-    if (!m_glyph->Empty() && m_glyph->Width() % m_glyph->Height() == 0)
-        SetNumGlyphs(m_glyph->Width() / m_glyph->Height());
-}
-
-void TBitBtn::SetNumGlyphs(int count)
-{
-    m_numGlyphs = std::clamp(count, 1, 4);
-    Invalidate();
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind)
@@ -129,8 +106,8 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     SetModalResult(spec.Result);
     SetDefault(kind == TBitBtnKind::bkOK || kind == TBitBtnKind::bkYes);
     SetCancel(kind == TBitBtnKind::bkCancel || kind == TBitBtnKind::bkNo);
-    PaintKindGlyph(*m_glyph, kind);
-    m_numGlyphs = 1;
+    PaintKindGlyph(m_glyph.Bitmap(), kind);
+    m_glyph.SetNumGlyphs(1);
     Invalidate();
 }
 
@@ -147,7 +124,7 @@ void TBitBtn::Click()
 
 void TBitBtn::PaintFace(TCanvas& canvas, const TRect& face)
 {
-    TButtonGlyph glyph{m_glyph.get(), m_numGlyphs, m_layout, m_margin, m_spacing};
+    TButtonGlyph glyph{m_glyph.BitmapObject(), m_glyph.NumGlyphs(), m_layout, m_margin, m_spacing};
     TButtonState state = !IsEnabledChain() ? TButtonState::bsDisabled : Pressed() ? TButtonState::bsDown : TButtonState::bsUp;
     canvas.Font().SetColor(Font().Color());
     glyph.Draw(canvas, face, Caption(), state, Color(), IsEnabledChain());

@@ -17,13 +17,12 @@ class TBitBtn : public TButton {
     PLAT_CLASS(TBitBtn)
 
     explicit TBitBtn(TComponent* owner);
-    ~TBitBtn() override;
 
-    TBitmap& Glyph() { return *m_glyph; }
-    TBitmap* GlyphObject() const { return m_glyph.get(); }
-    void SetGlyph(TBitmap* glyph);
-    int NumGlyphs() const { return m_numGlyphs; }
-    void SetNumGlyphs(int count);
+    TBitmap& Glyph() { return m_glyph.Bitmap(); }
+    TBitmap* GlyphObject() const { return m_glyph.BitmapObject(); }
+    void SetGlyph(TBitmap* glyph) { m_glyph.SetGlyph(glyph); }
+    int NumGlyphs() const { return m_glyph.NumGlyphs(); }
+    void SetNumGlyphs(int count) { m_glyph.SetNumGlyphs(count); }
     TBitBtnKind Kind() const { return m_kind; }
     void SetKind(TBitBtnKind kind);
     TButtonLayout Layout() const { return m_layout; }
@@ -39,8 +38,7 @@ protected:
     void PaintFace(TCanvas& canvas, const TRect& face) override;
 
 private:
-    std::unique_ptr<TBitmap> m_glyph;
-    int m_numGlyphs = 1;
+    TGlyphStrip m_glyph;
     TBitBtnKind m_kind = TBitBtnKind::bkCustom;
     TButtonLayout m_layout = TButtonLayout::blGlyphLeft;
     int m_margin = -1;

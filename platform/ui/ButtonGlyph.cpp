@@ -85,4 +85,32 @@ void TButtonGlyph::Draw(TCanvas& canvas, const TRect& client, const std::string&
     canvas.DrawText(caption, text, DT_SINGLELINE);
 }
 
+TGlyphStrip::TGlyphStrip(std::function<void()> changed)
+    : m_bitmap(std::make_unique<TBitmap>())
+    , m_changed(std::move(changed))
+{
+    m_bitmap->OnChange = m_changed;
+}
+
+TGlyphStrip::~TGlyphStrip()
+{
+    m_bitmap->OnChange = nullptr;
+}
+
+void TGlyphStrip::SetNumGlyphs(int count)
+{
+    m_numGlyphs = std::clamp(count, 1, 4);
+    m_changed();
+}
+
+void TGlyphStrip::SetGlyph(const TBitmap* glyph)
+{
+    if (glyph)
+        m_bitmap->Assign(*glyph);
+    else
+        m_bitmap->Clear();
+    if (!m_bitmap->Empty() && m_bitmap->Width() % m_bitmap->Height() == 0)
+        SetNumGlyphs(m_bitmap->Width() / m_bitmap->Height());
+}
+
 } // namespace plat

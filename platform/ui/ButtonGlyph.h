@@ -2,6 +2,8 @@
 
 #include "platform/ui/Bitmap.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -25,6 +27,26 @@ struct TButtonGlyph {
               bool enabled) const;
     // The width of one image of the strip.
     int ImageWidth() const;
+};
+
+// A button's own picture strip and how many images it holds (1 to 4).
+class TGlyphStrip {
+public:
+    explicit TGlyphStrip(std::function<void()> changed);
+    ~TGlyphStrip();
+
+    TBitmap& Bitmap() { return *m_bitmap; }
+    TBitmap* BitmapObject() const { return m_bitmap.get(); }
+    int NumGlyphs() const { return m_numGlyphs; }
+    void SetNumGlyphs(int count);
+    // Copies the picture (none clears it). A strip of square images holds
+    // as many images as it is heights wide.
+    void SetGlyph(const TBitmap* glyph);
+
+private:
+    std::unique_ptr<TBitmap> m_bitmap;
+    int m_numGlyphs = 1;
+    std::function<void()> m_changed;
 };
 
 } // namespace plat

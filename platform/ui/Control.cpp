@@ -275,15 +275,11 @@ LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam)
 
 void TControl::WndProc(TMessage& message)
 {
-    switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEMOVE:
+    if (IsMouseMessage(message.Msg)) {
         HandleMouse(message);
-        break;
+        return;
+    }
+    switch (message.Msg) {
     case CM_ENABLEDCHANGED:
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:

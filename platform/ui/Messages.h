@@ -72,6 +72,12 @@ enum : unsigned {
     CM_TEXTINPUT = CM_BASE + 20,
 };
 
+inline bool IsMouseMessage(unsigned msg)
+{
+    return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN
+        || msg == WM_RBUTTONUP || msg == WM_MOUSEMOVE;
+}
+
 inline LPARAM MakeLParam(int lo, int hi) { return LPARAM((std::uint32_t(std::uint16_t(lo))) | (std::uint32_t(std::uint16_t(hi)) << 16)); }
 inline int LoWordSigned(LPARAM l) { return std::int16_t(std::uint16_t(l & 0xFFFF)); }
 inline int HiWordSigned(LPARAM l) { return std::int16_t(std::uint16_t((l >> 16) & 0xFFFF)); }

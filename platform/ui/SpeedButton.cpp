@@ -28,31 +28,9 @@ const TClassInfo& TSpeedButton::StaticClass()
 
 TSpeedButton::TSpeedButton(TComponent* owner)
     : TGraphicControl(owner)
-    , m_glyph(std::make_unique<TBitmap>())
+    , m_glyph([this] { Invalidate(); })
 {
     SetBounds(0, 0, 23, 22);
-    m_glyph->OnChange = [this] { Invalidate(); };
-}
-
-TSpeedButton::~TSpeedButton()
-{
-    m_glyph->OnChange = nullptr;
-}
-
-void TSpeedButton::SetGlyph(TBitmap* glyph)
-{
-    if (glyph)
-        m_glyph->Assign(*glyph);
-    else
-        m_glyph->Clear();
-    if (!m_glyph->Empty() && m_glyph->Width() % m_glyph->Height() == 0)
-        SetNumGlyphs(m_glyph->Width() / m_glyph->Height());
-}
-
-void TSpeedButton::SetNumGlyphs(int count)
-{
-    m_numGlyphs = std::clamp(count, 1, 4);
-    Invalidate();
 }
 
 void TSpeedButton::SetDown(bool down)
@@ -140,12 +118,12 @@ void TSpeedButton::Paint()
         : m_down                                ? TButtonState::bsExclusive
         : m_pressed                             ? TButtonState::bsDown
                                                 : TButtonState::bsUp;
-    if (glyphState == TButtonState::bsExclusive && m_numGlyphs < 4)
+    if (glyphState == TButtonState::bsExclusive && m_glyph.NumGlyphs() < 4)
         glyphState = TButtonState::bsDown;
     TRect face = client.Inflate(-2, -2);
     if (down)
         face = face.Offset(1, 1);
-    TButtonGlyph glyph{m_glyph.get(), m_numGlyphs, m_layout, m_margin, m_spacing};
+    TButtonGlyph glyph{m_glyph.BitmapObject(), m_glyph.NumGlyphs(), m_layout, m_margin, m_spacing};
     glyph.Draw(canvas, face, Caption(), glyphState, Color(), IsEnabledChain());
 }
 

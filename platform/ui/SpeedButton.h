@@ -14,13 +14,12 @@ class TSpeedButton : public TGraphicControl {
     PLAT_CLASS(TSpeedButton)
 
     explicit TSpeedButton(TComponent* owner);
-    ~TSpeedButton() override;
 
-    TBitmap& Glyph() { return *m_glyph; }
-    TBitmap* GlyphObject() const { return m_glyph.get(); }
-    void SetGlyph(TBitmap* glyph);
-    int NumGlyphs() const { return m_numGlyphs; }
-    void SetNumGlyphs(int count);
+    TBitmap& Glyph() { return m_glyph.Bitmap(); }
+    TBitmap* GlyphObject() const { return m_glyph.BitmapObject(); }
+    void SetGlyph(TBitmap* glyph) { m_glyph.SetGlyph(glyph); }
+    int NumGlyphs() const { return m_glyph.NumGlyphs(); }
+    void SetNumGlyphs(int count) { m_glyph.SetNumGlyphs(count); }
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat) { m_flat = flat; Invalidate(); }
     int GroupIndex() const { return m_groupIndex; }
@@ -47,8 +46,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
-    std::unique_ptr<TBitmap> m_glyph;
-    int m_numGlyphs = 1;
+    TGlyphStrip m_glyph;
     bool m_flat = false;
     int m_groupIndex = 0;
     bool m_down = false;

@@ -505,6 +505,10 @@ LRESULT TWinControl::PeerMessage(unsigned msg, WPARAM wParam, LPARAM lParam)
 
 void TWinControl::WndProc(TMessage& message)
 {
+    if (IsMouseMessage(message.Msg)) {
+        RouteMouse(message);
+        return;
+    }
     switch (message.Msg) {
     case WM_PAINT: {
         auto* surface = reinterpret_cast<ISurface*>(message.WParam);
@@ -552,14 +556,6 @@ void TWinControl::WndProc(TMessage& message)
             Perform(msg, byte, LPARAM(shift));
         return;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEMOVE:
-        RouteMouse(message);
-        return;
     case WM_SIZE:
         PeerResized(LoWordSigned(message.LParam), HiWordSigned(message.LParam));
         return;

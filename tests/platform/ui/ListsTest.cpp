@@ -21,31 +21,7 @@
 namespace plat {
 namespace {
 
-class ListsTest : public ::testing::Test {
-protected:
-    ListsTest()
-    {
-        form = new TForm(nullptr);
-        form->SetBounds(0, 0, 400, 300);
-    }
-    ~ListsTest() override
-    {
-        form->Free();
-        Application().ProcessMessages();
-    }
-
-    template <class T>
-    T* Add(int left, int top)
-    {
-        auto* control = new T(form);
-        control->SetParent(form);
-        control->SetLeft(left);
-        control->SetTop(top);
-        return control;
-    }
-
-    TForm* form;
-};
+using ListsTest = test::FormFixture;
 
 TEST_F(ListsTest, ListViewHoldsColumnsItemsAndSubItems)
 {

@@ -23,31 +23,7 @@
 namespace plat {
 namespace {
 
-class ControlsTest : public ::testing::Test {
-protected:
-    ControlsTest()
-    {
-        form = new TForm(nullptr);
-        form->SetBounds(0, 0, 400, 300);
-    }
-    ~ControlsTest() override
-    {
-        form->Free();
-        Application().ProcessMessages();
-    }
-
-    template <class T>
-    T* Add(int left, int top)
-    {
-        auto* control = new T(form);
-        control->SetParent(form);
-        control->SetLeft(left);
-        control->SetTop(top);
-        return control;
-    }
-
-    TForm* form;
-};
+using ControlsTest = test::FormFixture;
 
 TEST_F(ControlsTest, EditTakesTypedTextAndEditingKeys)
 {

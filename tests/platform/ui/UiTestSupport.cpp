@@ -1,5 +1,6 @@
 #include "tests/platform/ui/UiTestSupport.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/qt/QtPeer.h"
@@ -22,6 +23,18 @@ const bool kOffscreen = [] {
 } // namespace
 
 namespace plat::test {
+
+FormFixture::FormFixture()
+    : form(new TForm(nullptr))
+{
+    form->SetBounds(0, 0, 400, 300);
+}
+
+FormFixture::~FormFixture()
+{
+    form->Free();
+    Application().ProcessMessages();
+}
 
 void KeyClick(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {

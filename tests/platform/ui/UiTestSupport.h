@@ -1,13 +1,36 @@
 #pragma once
 
+#include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
 
 #include <QPoint>
 #include <Qt>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace plat::test {
+
+// A 400 x 300 form, freed (with what it released) after each test.
+class FormFixture : public ::testing::Test {
+protected:
+    FormFixture();
+    ~FormFixture() override;
+
+    // A control owned by the form and placed on it.
+    template <class T>
+    T* Add(int left, int top)
+    {
+        auto* control = new T(form);
+        control->SetParent(form);
+        control->SetLeft(left);
+        control->SetTop(top);
+        return control;
+    }
+
+    TForm* form;
+};
 
 // Real Qt input, sent to the control's own window.
 void KeyClick(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
