@@ -6,6 +6,8 @@ Command PasswdCommand();
 Command ConfigCommand();
 Command LanguageCommand();
 Command ConvertCommand();
+Command InstallCommand();
+Command UserCommand();
 
 const std::vector<Command>& Commands()
 {
@@ -14,6 +16,8 @@ const std::vector<Command>& Commands()
         ConfigCommand(),
         LanguageCommand(),
         ConvertCommand(),
+        InstallCommand(),
+        UserCommand(),
     };
     return commands;
 }

@@ -1,0 +1,111 @@
+// appsv08s: the application server daemon. Serves APPSV08S.Class1,
+// PickListS.Class1 and APPSV08S.HostServices over TCP (docs/appserver.md).
+#include "appserver/daemon/DaemonLog.h"
+#include "appserver/server/InstalledServer.h"
+#include "appserver/server/ServerRoot.h"
+#include "platform/automation/RpcServer.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+struct Options {
+    std::string Listen = "127.0.0.1";
+    std::optional<int> Port; // default: [DBPasswordCtrl] ServerPort
+    int PoolSize = 16;
+    int MaxConnections = 256;
+};
+
+int Usage(const std::string& problem)
+{
+    std::cerr << "appsv08s: " << problem << "\n"
+              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N]\n";
+    return 1;
+}
+
+bool ReadNumber(std::string_view text, int low, int high, int& value)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+std::optional<std::string> Parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (i + 1 >= argc)
+            return "missing value after " + std::string(name);
+        const std::string_view value = argv[++i];
+        int number = 0;
+        if (name == "--listen")
+            options.Listen = value;
+        else if (name == "--port" && ReadNumber(value, 0, 65535, number))
+            options.Port = number;
+        else if (name == "--pool" && ReadNumber(value, 1, 1024, number))
+            options.PoolSize = number;
+        else if (name == "--max-connections" && ReadNumber(value, 1, 10000, number))
+            options.MaxConnections = number;
+        else
+            return "bad option " + std::string(name) + " " + std::string(value);
+    }
+    return std::nullopt;
+}
+
+int Serve(const Options& options)
+{
+    // Blocked before any thread starts, so that only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const appsv::InstalledServer installed = appsv::ReadInstalledServer();
+    appsv::DaemonLog log(installed.ServerPath + "Log");
+    auto write = [&log](const std::string& line) { log.Write(line); };
+
+    appsv::ServerContext::Options contextOptions;
+    contextOptions.Database = installed.Database;
+    contextOptions.PoolSize = static_cast<std::size_t>(options.PoolSize);
+    contextOptions.RequireTicket = true;
+    contextOptions.Log = write;
+    auto context = std::make_shared<appsv::ServerContext>(std::move(contextOptions));
+
+    plat::RpcServerSettings settings;
+    settings.Address = options.Listen;
+    settings.Port = static_cast<std::uint16_t>(options.Port.value_or(installed.Port));
+    settings.MaxConnections = static_cast<std::size_t>(options.MaxConnections);
+    plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);
+    server.Start();
+    const std::string where = options.Listen + ":" + std::to_string(server.Port());
+    log.Write("Started on " + where + " with " + installed.Database.Describe());
+    std::cout << "appsv08s listening on " << where << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    log.Write(std::string("Stopping on ") + strsignal(signal));
+    server.Stop();
+    log.Write("Stopped");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (auto problem = Parse(argc, argv, options))
+        return Usage(*problem);
+    try {
+        return Serve(options);
+    } catch (const std::exception& e) {
+        std::cerr << "appsv08s: " << e.what() << std::endl;
+        return 2;
+    }
+}

@@ -1,0 +1,43 @@
+#include "appserver/server/InstalledServer.h"
+
+#include "environment/PivotraINI.h"
+#include "platform/core/Exception.h"
+
+#include <filesystem>
+
+namespace appsv {
+
+InstalledServer ReadInstalledServer()
+{
+    const qvx::TPivotraIniS ini;
+    if (!ini.ErrorCode.empty() || ini.ServerPath.empty())
+        throw plat::EDatabaseError("The application server's installation cannot be read ("
+                                   + (ini.ErrorCode.empty() ? std::string("no ServerPath") : ini.ErrorCode)
+                                   + "): the machine store key Software\\QVX\\Pivotra must name ServerPath");
+    if (!ini.DBSettings.IsArray())
+        throw plat::EDatabaseError("The server configuration file " + ini.IniFileName + " cannot be read");
+
+    storage::ServerDbSettings db;
+    db.MainUserName = ini.DBSettings.At(0, 1).AsString();
+    db.Password = ini.DBSettings.At(0, 2).AsString();
+    db.MainDBType = ini.DBSettings.At(0, 3).AsString();
+    db.MainDBName = ini.DBSettings.At(0, 4).AsString();
+    db.MainServerName = ini.DBSettings.At(0, 5).AsString();
+    db.MainConnectionTimeOut = ini.DBSettings.At(0, 6).AsInt();
+
+    InstalledServer server;
+    server.ServerPath = ini.ServerPath;
+    server.Database = storage::ConfigFromServerSettings(db, ini.ServerPath);
+    // SQLite would create a missing file and serve an empty database.
+    if (server.Database.Kind == storage::Backend::SQLite && !std::filesystem::exists(server.Database.FilePath))
+        throw plat::EDatabaseError("The SQLite database '" + server.Database.FilePath + "' named by "
+                                   + ini.IniFileName + " does not exist");
+    const std::int64_t port = ini.DBSettings.At(2, 1).AsInteger();
+    if (port < 1 || port > 65535)
+        throw plat::EDatabaseError("[DBPasswordCtrl] ServerPort of " + ini.IniFileName + " is not a port: "
+                                   + std::to_string(port));
+    server.Port = static_cast<std::uint16_t>(port);
+    return server;
+}
+
+} // namespace appsv

@@ -1,0 +1,62 @@
+#include "appserver/server/ServerContext.h"
+
+#include "appserver/server/InstalledServer.h"
+#include "appserver/storage/Schema.h"
+#include "environment/AlertLogs.h"
+
+#include <map>
+#include <mutex>
+
+namespace appsv {
+
+ServerContext::ServerContext(Options options)
+    : m_options(std::move(options))
+    , m_pool(m_options.Database, m_options.PoolSize)
+{
+    auto connection = m_pool.Acquire();
+    storage::Schema::Upgrade(*connection);
+}
+
+std::shared_ptr<ServerContext> ServerContext::ForInstallation()
+{
+    // One context per database while objects use it; the installation is
+    // read again each time, so a changed configuration takes effect.
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<ServerContext>> contexts;
+    Options options;
+    options.Database = ReadInstalledServer().Database;
+    options.PoolSize = 4;
+    const std::string key = options.Database.Describe();
+    std::lock_guard lock(mutex);
+    if (auto context = contexts[key].lock())
+        return context;
+    auto context = std::make_shared<ServerContext>(std::move(options));
+    contexts[key] = context;
+    return context;
+}
+
+ServerContext& ContextHandle::Get()
+{
+    if (!m_context)
+        m_context = ServerContext::ForInstallation();
+    return *m_context;
+}
+
+void ServerContext::Log(const std::string& line) const
+{
+    if (m_options.Log)
+        m_options.Log(line);
+    else
+        qvx::AlertLog("appsv08s", line, "D");
+}
+
+std::string LogText(const std::string& text)
+{
+    std::string out = text.substr(0, 64);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
+} // namespace appsv

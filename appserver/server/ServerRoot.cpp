@@ -1,0 +1,43 @@
+#include "appserver/server/ServerRoot.h"
+
+#include "appserver/server/AppServer.h"
+#include "appserver/server/HostServices.h"
+#include "appserver/server/PickListServer.h"
+#include "platform/core/StrUtils.h"
+
+namespace appsv {
+
+plat::DispatchRef CreateServerObject(const std::string& progId, std::shared_ptr<ServerContext> context,
+                                     ConnectionAuthRef auth)
+{
+    if (plat::SameText(progId, kAppServerProgId))
+        return std::make_shared<TAppServer>(std::move(context), std::move(auth));
+    if (plat::SameText(progId, kPickListProgId))
+        return std::make_shared<TPickListServer>(std::move(context), std::move(auth));
+    if (plat::SameText(progId, kHostServicesProgId))
+        return std::make_shared<THostServices>(std::move(context), std::move(auth));
+    return nullptr;
+}
+
+TServerRoot::TServerRoot(std::shared_ptr<ServerContext> context)
+    : m_context(std::move(context))
+    , m_auth(std::make_shared<ConnectionAuth>())
+{
+    std::map<std::string, plat::RpcClassBroker::Factory> classes;
+    for (const char* progId : {kAppServerProgId, kPickListProgId, kHostServicesProgId})
+        classes[progId] = [this, progId] { return CreateServerObject(progId, m_context, m_auth); };
+    m_broker = std::make_unique<plat::RpcClassBroker>(classes);
+
+    DefineMethod("CreateObject", 1, [this](Args& a) { return plat::Variant(m_broker->CreateObject(a[0].Deref().AsString())); });
+    DefineMethod("Authenticate", 1, [this](Args& a) {
+        const auto holder = m_context->Tickets().Check(a[0].Deref().AsString());
+        if (!holder) {
+            m_context->Log("A connection presented an unknown or expired login ticket");
+            return plat::Variant(false);
+        }
+        m_auth->Holder = holder;
+        return plat::Variant(true);
+    });
+}
+
+} // namespace appsv

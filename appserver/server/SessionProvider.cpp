@@ -1,0 +1,113 @@
+#include "appserver/server/SessionProvider.h"
+
+#include "appserver/server/ServerContext.h"
+#include "appserver/server/Session.h"
+#include "appserver/storage/StorageError.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+
+#include <algorithm>
+
+namespace appsv {
+
+namespace {
+
+bool SameFields(const std::vector<plat::TPacketField>& a, const std::vector<plat::TPacketField>& b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                  return plat::SameText(x.Name, y.Name) && x.DataType == y.DataType;
+              });
+}
+
+} // namespace
+
+SessionProvider::SessionProvider(std::string name, ContextHandle& context, const Session& session,
+                                 std::vector<plat::TPacketField> fields)
+    : m_session(session)
+    , m_name(std::move(name))
+    , m_context(context)
+    , m_fields(std::move(fields))
+{
+}
+
+SessionProvider::~SessionProvider() = default;
+
+plat::Variant SessionProvider::GetRecords(int count, int& recsOut, int options, const std::string&, plat::Variant&,
+                                          plat::Variant& ownerData)
+{
+    std::vector<plat::Variant> all;
+    {
+        auto db = m_context.Get().Database();
+        all = ReadRows(*db);
+    }
+    const int total = static_cast<int>(all.size());
+    int first = (options & plat::grReset) || ownerData.IsClear() ? 0 : ownerData.AsInt();
+    first = std::clamp(first, 0, total);
+    const int last = count < 0 ? total : std::min(total, first + count);
+    plat::Variant rows = plat::MakeList(last - first);
+    for (int r = first; r < last; ++r)
+        rows.At(r - first) = std::move(all[static_cast<std::size_t>(r)]);
+    recsOut = last - first;
+    ownerData = last;
+    return plat::MakeDataPacket(m_fields, std::move(rows));
+}
+
+plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxErrors, int& errorCount, plat::Variant&)
+{
+    std::vector<plat::TPacketField> fields;
+    const plat::Variant& rows = plat::ReadDeltaPacket(delta, fields);
+    if (!SameFields(fields, m_fields))
+        throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
+
+    auto db = m_context.Get().Database();
+    storage::Transaction transaction(*db);
+    std::vector<plat::TReconcileInfo> errors;
+    const int count = plat::ListCount(rows);
+    for (int i = 0; i < count; ++i) {
+        const plat::TDeltaRow row = plat::DecodeDeltaRow(rows.At(i), static_cast<int>(m_fields.size()));
+        if (row.Status == plat::usUnmodified)
+            continue;
+        std::optional<plat::TReconcileInfo> refusal;
+        try {
+            refusal = ApplyRow(*db, row);
+        } catch (const plat::EConvertError& e) {
+            refusal = Refuse(RowValueRefused, e.what());
+        } catch (const storage::StorageError& e) {
+            // A refusal the engine raised dooms the transaction; Commit then raises.
+            if (e.Kind() != storage::StorageErrorKind::Constraint)
+                throw;
+            refusal = Refuse(RowValueRefused, e.what());
+        }
+        if (!refusal)
+            continue;
+        refusal->RowId = row.RowId;
+        errors.push_back(std::move(*refusal));
+        if (!plat::ApplyCommitted(maxErrors, static_cast<int>(errors.size())))
+            break;
+    }
+    errorCount = static_cast<int>(errors.size());
+    if (plat::ApplyCommitted(maxErrors, errorCount))
+        transaction.Commit();
+    if (errorCount > 0)
+        m_context.Get().Log(m_name + ": " + std::to_string(errorCount) + " row(s) refused for user '"
+                       + LogText(m_session.UserId()) + "', first: code " + std::to_string(errors.front().ErrorCode)
+                       + " " + errors.front().Message);
+    return plat::EncodeReconcileList(errors);
+}
+
+plat::Variant SessionProvider::DataRequest(const plat::Variant&)
+{
+    return {};
+}
+
+plat::TReconcileInfo SessionProvider::Refuse(int code, std::string message, plat::Variant current)
+{
+    plat::TReconcileInfo info;
+    info.ErrorCode = code;
+    info.Message = std::move(message);
+    info.CurValues = std::move(current);
+    return info;
+}
+
+} // namespace appsv

@@ -1,0 +1,111 @@
+#include "platform/db/SocketConnection.h"
+
+#include "platform/automation/OleCall.h"
+#include "platform/automation/RpcClient.h"
+#include "platform/core/Exception.h"
+#include "platform/rtti/ClassBuilder.h"
+
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_ticketMutex;
+std::string g_processTicket;
+
+} // namespace
+
+const TClassInfo& TSocketConnection::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TSocketConnection, TCustomRemoteServer>("TSocketConnection")
+        .String("Address", &TSocketConnection::Address, &TSocketConnection::SetAddress)
+        .Integer("Port", &TSocketConnection::Port, &TSocketConnection::SetPort, 211)
+        .String("ServerGUID", &TSocketConnection::ServerGUID, &TSocketConnection::SetServerGUID)
+        .String("ServerName", &TSocketConnection::ServerName, &TSocketConnection::SetServerName)
+        .Object("ObjectBroker", &TSocketConnection::ObjectBroker, &TSocketConnection::SetObjectBroker)
+        .Boolean("SupportCallbacks", &TSocketConnection::SupportCallbacks, &TSocketConnection::SetSupportCallbacks, false)
+        .Integer("ConnectTimeout", &TSocketConnection::ConnectTimeout, &TSocketConnection::SetConnectTimeout)
+        .Integer("CallTimeout", &TSocketConnection::CallTimeout, &TSocketConnection::SetCallTimeout)
+        .Build();
+    return info;
+}
+
+TSocketConnection::TSocketConnection(TComponent* owner)
+    : TCustomRemoteServer(owner)
+{
+    const RpcClientSettings defaults;
+    m_connectTimeoutMs = static_cast<int>(defaults.ConnectTimeout.count());
+    m_callTimeoutMs = static_cast<int>(defaults.CallTimeout.count());
+}
+
+TSocketConnection::~TSocketConnection()
+{
+    m_client.reset();
+}
+
+void TSocketConnection::SetPort(int port)
+{
+    if (port < 0 || port > 65535)
+        throw EDatabaseError(Name() + ": " + std::to_string(port) + " is not a port number");
+    m_port = port;
+}
+
+void TSocketConnection::SetConnectTimeout(int ms)
+{
+    if (ms <= 0)
+        throw EDatabaseError(Name() + ": the connect time-out must be positive");
+    m_connectTimeoutMs = ms;
+}
+
+void TSocketConnection::SetCallTimeout(int ms)
+{
+    if (ms <= 0)
+        throw EDatabaseError(Name() + ": the call time-out must be positive");
+    m_callTimeoutMs = ms;
+}
+
+void TSocketConnection::SetProcessTicket(const std::string& ticket)
+{
+    std::lock_guard lock(g_ticketMutex);
+    g_processTicket = ticket;
+}
+
+std::string TSocketConnection::ProcessTicket()
+{
+    std::lock_guard lock(g_ticketMutex);
+    return g_processTicket;
+}
+
+Variant TSocketConnection::DoConnect()
+{
+    if (m_serverObject)
+        return Variant(m_serverObject);
+    if (m_objectBroker)
+        throw EDatabaseError(Name() + ": connecting through an object broker is not supported; clear ObjectBroker");
+    if (m_supportCallbacks)
+        throw EDatabaseError(Name() + ": server callbacks are not supported; clear SupportCallbacks");
+    if (m_serverName.empty())
+        throw EDatabaseError(Name() + ": ServerName names no server class");
+    RpcClientSettings settings;
+    settings.ConnectTimeout = std::chrono::milliseconds(m_connectTimeoutMs);
+    settings.CallTimeout = std::chrono::milliseconds(m_callTimeoutMs);
+    auto client = std::make_unique<RpcClient>(settings);
+    client->Connect(m_address, static_cast<std::uint16_t>(m_port));
+    const std::string ticket = m_ticket.empty() ? ProcessTicket() : m_ticket;
+    if (!ticket.empty() && !CallMethod(client->Root(), "Authenticate", {Variant(ticket)}).AsBoolean())
+        throw EDatabaseError(Name() + ": the server at " + m_address + ":" + std::to_string(m_port)
+                             + " refused the login ticket; log in again");
+    Variant server = client->CreateObject(m_serverName);
+    m_client = std::move(client);
+    return server;
+}
+
+void TSocketConnection::DoDisconnect()
+{
+    if (m_client)
+        m_client->Close();
+    m_client.reset();
+}
+
+} // namespace plat

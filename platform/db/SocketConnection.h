@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/db/RemoteServer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class RpcClient;
+
+// A connection to an application server (docs/appserver.md). Two ways in:
+// - TCP: Open connects to Address:Port through the remoting client, presents
+//   the login ticket (when there is one) and asks the daemon's root for a
+//   new object of the class ServerName; that object becomes AppServer.
+// - in process: a server object created here by ProgID is handed over with
+//   SetAppServer (or SetServerObject for every later Open); no socket is opened.
+// ServerGUID is kept for the resources that name it; the class is chosen by
+// ServerName. An object broker and callbacks are not supported: connecting
+// with either set raises.
+class TSocketConnection : public TCustomRemoteServer {
+    PLAT_CLASS(TSocketConnection)
+public:
+    explicit TSocketConnection(TComponent* owner);
+    ~TSocketConnection() override;
+
+    const std::string& Address() const { return m_address; }
+    void SetAddress(const std::string& address) { m_address = address; }
+    int Port() const { return m_port; }
+    void SetPort(int port);
+    const std::string& ServerGUID() const { return m_serverGuid; }
+    void SetServerGUID(const std::string& guid) { m_serverGuid = guid; }
+    const std::string& ServerName() const { return m_serverName; }
+    void SetServerName(const std::string& name) { m_serverName = name; }
+    TComponent* ObjectBroker() const { return m_objectBroker; }
+    void SetObjectBroker(TComponent* broker) { m_objectBroker = broker; }
+    bool SupportCallbacks() const { return m_supportCallbacks; }
+    void SetSupportCallbacks(bool on) { m_supportCallbacks = on; }
+    // Milliseconds; the defaults are the remoting client's (10 s and 60 s).
+    int ConnectTimeout() const { return m_connectTimeoutMs; }
+    void SetConnectTimeout(int ms);
+    int CallTimeout() const { return m_callTimeoutMs; }
+    void SetCallTimeout(int ms);
+
+    // The login ticket presented on every TCP connect; empty: the process's
+    // ticket (SetProcessTicket), which the shell sets after its login.
+    const std::string& Ticket() const { return m_ticket; }
+    void SetTicket(const std::string& ticket) { m_ticket = ticket; }
+    static void SetProcessTicket(const std::string& ticket);
+    static std::string ProcessTicket();
+
+    // A server object of this process taken at every Open instead of a socket.
+    void SetServerObject(DispatchRef server) { m_serverObject = std::move(server); }
+
+protected:
+    Variant DoConnect() override;
+    void DoDisconnect() override;
+
+private:
+    std::string m_address;
+    int m_port = 211;
+    std::string m_serverGuid;
+    std::string m_serverName;
+    TComponent* m_objectBroker = nullptr;
+    bool m_supportCallbacks = false;
+    int m_connectTimeoutMs;
+    int m_callTimeoutMs;
+    std::string m_ticket;
+    DispatchRef m_serverObject;
+    std::unique_ptr<RpcClient> m_client;
+};
+
+} // namespace plat

@@ -1,0 +1,183 @@
+#include "tests/appserver/server/DemoInstallation.h"
+#include "tests/appserver/server/ServerClient.h"
+
+#include "appserver/server/SessionProvider.h"
+#include "platform/automation/OleCall.h"
+#include "platform/db/Field.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace appsv::testing {
+namespace {
+
+using plat::Variant;
+
+struct Setup {
+    bool Tcp;
+    bool Postgres;
+};
+
+// Every case runs in process and over TCP to the daemon, on SQLite and on
+// PostgreSQL (the storage tests' cluster; skipped where there is none).
+class ApplyTest : public ::testing::TestWithParam<Setup> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().Postgres) {
+            m_pg = std::make_unique<PgInstallation>();
+            if (!m_pg->Ready())
+                GTEST_SKIP() << m_pg->Reason();
+        } else {
+            m_install = std::make_unique<DemoInstallation>();
+        }
+        if (GetParam().Tcp)
+            m_daemon = std::make_unique<Daemon>();
+    }
+    void TearDown() override
+    {
+        m_daemon.reset();
+        m_install.reset();
+        m_pg.reset();
+    }
+    int Port() const { return m_daemon ? m_daemon->Port() : 0; }
+    std::unique_ptr<ServerClient> Client(const std::string& user, const std::string& company = "DEMO01",
+                                         const std::string& database = "DEMO01DB")
+    {
+        auto client = std::make_unique<ServerClient>(Port(), user, company);
+        EXPECT_EQ(client->Connect(company, database), 0);
+        client->Main().Open();
+        return client;
+    }
+
+    std::unique_ptr<PgInstallation> m_pg;
+    std::unique_ptr<DemoInstallation> m_install;
+    std::unique_ptr<Daemon> m_daemon;
+};
+
+TEST_P(ApplyTest, FetchesTheRecordWithItsFieldsAndAppliesAChange)
+{
+    auto client = Client("ADMIN");
+    plat::TClientDataSet& cds = client->Main();
+    ASSERT_EQ(cds.RecordCount(), 1);
+    const char* names[] = {"MB001", "MB002", "MB011", "CREATOR", "COMPANY", "USR_GROUP", "CREATE_DATE", "MODIFIER",
+                           "MODI_DATE", "FLAG", "UDF01"};
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(cds.Fields(i)->FieldName(), names[i]);
+    EXPECT_EQ(cds.FieldCount(), 34);
+    EXPECT_EQ(cds.FieldByName("MB001")->Size(), 1);
+    EXPECT_EQ(cds.FieldByName("CREATE_DATE")->Size(), 17);
+    EXPECT_EQ(cds.FieldByName("UDF07")->Size(), 255);
+    EXPECT_EQ(cds.FieldByName("COMPANY")->AsString(), "DEMO01");
+
+    const std::string flipped = cds.FieldByName("MB001")->AsString() == "Y" ? "N" : "Y";
+    client->EditMB001(flipped);
+    EXPECT_TRUE(client->Apply().empty());
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    EXPECT_EQ(client->StoredMB001(), flipped);
+}
+
+TEST_P(ApplyTest, TheSecondOfTwoEditsOfOneReadGets10259AndTheFirstIsKept)
+{
+    auto first = Client("ADMIN");
+    auto second = Client("ADMIN");
+    const std::string original = first->Main().FieldByName("MB001")->AsString();
+    const std::string flipped = original == "Y" ? "N" : "Y";
+    first->EditMB001(flipped);
+    second->EditMB001(flipped);
+    EXPECT_TRUE(first->Apply().empty());
+    EXPECT_EQ(second->Apply(), std::vector<int>{RowChangedSinceRead});
+    // The reconcile handler cancelled the change: the row is as read.
+    EXPECT_EQ(second->Main().FieldByName("MB001")->AsString(), original);
+    EXPECT_EQ(second->StoredMB001(), flipped);
+}
+
+TEST_P(ApplyTest, TheServerRefusesAUserWithoutTheModifyRight)
+{
+    // USER01's rights hold no modify right, whatever the client shows.
+    auto viewer = Client("USER01");
+    const std::string original = viewer->Main().FieldByName("MB001")->AsString();
+    viewer->EditMB001(original == "Y" ? "N" : "Y");
+    EXPECT_EQ(viewer->Apply(), std::vector<int>{RowNoRight});
+    EXPECT_EQ(viewer->StoredMB001(), original);
+}
+
+TEST_P(ApplyTest, RecordRightsFollowTheCreator)
+{
+    // USER02 may modify records of his group (DEMO01: by USER01 in STAFF)
+    // but not those of other users (DEMO03's second record: by ADMIN in ADMIN).
+    auto editor = Client("USER02");
+    editor->EditMB001("N");
+    EXPECT_TRUE(editor->Apply().empty());
+
+    auto other = Client("USER02", "DEMO03", "DEMO03DB");
+    plat::TClientDataSet& cds = other->Main();
+    ASSERT_EQ(cds.RecordCount(), 2);
+    std::vector<int> codes;
+    for (int row = 1; row <= 2; ++row) {
+        cds.SetRecNo(row);
+        const bool own = cds.FieldByName("CREATOR")->AsString() == "USER02";
+        other->EditMB001(cds.FieldByName("MB001")->AsString() == "Y" ? "N" : "Y");
+        EXPECT_EQ(other->Apply(), own ? std::vector<int>{} : std::vector<int>{RowNoRight}) << row;
+    }
+}
+
+TEST_P(ApplyTest, AuditFieldsMustAgreeWithTheSession)
+{
+    auto client = Client("ADMIN");
+    plat::TClientDataSet& cds = client->Main();
+    struct Case {
+        const char* Field;
+        const char* Value;
+    };
+    for (const Case c : {Case{"MODIFIER", "USER01"}, Case{"COMPANY", "DEMO03"}, Case{"CREATOR", "ADMIN"}}) {
+        client->EditMB001("N");
+        cds.Edit();
+        cds.FieldByName(c.Field)->SetAsString(c.Value);
+        cds.Post();
+        EXPECT_EQ(client->Apply(), std::vector<int>{RowAuditMismatch}) << c.Field;
+    }
+}
+
+TEST_P(ApplyTest, ProvidersServeOnlyTheSessionsCompanyAndUser)
+{
+    EXPECT_EQ(Client("ADMIN", "DEMO02", "DEMO02DB")->Main().RecordCount(), 0);
+    EXPECT_EQ(Client("ADMIN", "DEMO03", "DEMO03DB")->Main().RecordCount(), 2);
+
+    auto client = std::make_unique<ServerClient>(Port(), "USER01");
+    ASSERT_EQ(client->Connect(), 0);
+    plat::TClientDataSet conditions(nullptr);
+    conditions.SetRemoteServer(&client->Connection());
+    conditions.SetProviderName("pvdConSave");
+    conditions.Open();
+    EXPECT_EQ(conditions.FieldByName("NCONDITION")->Size(), 60);
+    conditions.Append();
+    conditions.FieldByName("NCONDITION")->SetAsString("mine");
+    conditions.FieldByName("CREATOR")->SetAsString("USER01");
+    conditions.FieldByName("PROGRAMME")->SetAsString("WOPI27");
+    conditions.Post();
+    conditions.Append();
+    conditions.FieldByName("NCONDITION")->SetAsString("forged");
+    conditions.FieldByName("CREATOR")->SetAsString("ADMIN");
+    conditions.FieldByName("PROGRAMME")->SetAsString("WOPI27");
+    conditions.Post();
+    std::vector<int> codes;
+    conditions.OnReconcileError = [&codes](plat::TClientDataSet*, plat::EReconcileError& e, plat::TUpdateKind,
+                                           plat::TReconcileAction&) { codes.push_back(e.ErrorCode()); };
+    EXPECT_EQ(conditions.ApplyUpdates(-1), 1);
+    EXPECT_EQ(codes, std::vector<int>{RowAuditMismatch});
+    conditions.Close();
+    conditions.Open();
+    EXPECT_EQ(conditions.RecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, ApplyTest,
+                         ::testing::Values(Setup{false, false}, Setup{true, false}, Setup{false, true}, Setup{true, true}),
+                         [](const ::testing::TestParamInfo<Setup>& info) {
+                             return std::string(info.param.Tcp ? "Tcp" : "InProcess")
+                                    + (info.param.Postgres ? "PostgreSQL" : "SQLite");
+                         });
+
+} // namespace
+} // namespace appsv::testing

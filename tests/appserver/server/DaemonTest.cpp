@@ -1,0 +1,232 @@
+#include "tests/appserver/server/DemoInstallation.h"
+#include "tests/appserver/server/ServerClient.h"
+
+#include "appserver/server/LoginCodes.h"
+#include "platform/automation/OleCall.h"
+#include "platform/automation/RpcSettings.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Field.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace appsv::testing {
+namespace {
+
+using plat::CallMethod;
+using plat::Variant;
+
+// A raw TCP connection for sending what no client would.
+class RawSocket {
+public:
+    explicit RawSocket(int port)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ADD_FAILURE() << "cannot connect to the daemon";
+    }
+    ~RawSocket() { Close(); }
+    void Send(const std::string& bytes) { (void)!write(m_fd, bytes.data(), bytes.size()); }
+    // Everything until the daemon closes the connection.
+    std::string ReadToEnd()
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        return text;
+    }
+    void Close()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+std::string Frame(const std::string& body)
+{
+    const auto n = static_cast<std::uint32_t>(body.size());
+    std::string frame{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+    return frame + body;
+}
+
+class DaemonTest : public ::testing::Test {
+protected:
+    // A full round trip: the daemon still serves.
+    void ExpectServing()
+    {
+        ServerClient client(m_daemon->Port(), "ADMIN");
+        ASSERT_EQ(client.Connect(), 0);
+        client.Main().Open();
+        EXPECT_EQ(client.Main().RecordCount(), 1);
+    }
+
+    DemoInstallation m_install;
+    std::unique_ptr<Daemon> m_daemon = std::make_unique<Daemon>();
+};
+
+TEST_F(DaemonTest, AProgramLoginOverTcpNeedsTheTicketOfTheSameUser)
+{
+    plat::TSocketConnection bare(nullptr);
+    bare.SetAddress("127.0.0.1");
+    bare.SetPort(m_daemon->Port());
+    bare.SetServerName("APPSV08S.Class1");
+    bare.Open();
+    Variant login = LoginArray("ADMIN");
+    EXPECT_EQ(CallMethod(bare.AppServer(), "Connect", {Variant::Ref(login)}).AsInt(), LoginNotAuthenticated);
+
+    plat::TSocketConnection borrowed(nullptr);
+    borrowed.SetAddress("127.0.0.1");
+    borrowed.SetPort(m_daemon->Port());
+    borrowed.SetServerName("APPSV08S.Class1");
+    borrowed.SetTicket(HostLogin(m_daemon->Port(), "USER01", "DEMO01", kUserPassword));
+    borrowed.Open();
+    EXPECT_EQ(CallMethod(borrowed.AppServer(), "Connect", {Variant::Ref(login)}).AsInt(), LoginNotAuthenticated);
+
+    plat::TSocketConnection forged(nullptr);
+    forged.SetAddress("127.0.0.1");
+    forged.SetPort(m_daemon->Port());
+    forged.SetServerName("APPSV08S.Class1");
+    forged.SetTicket(std::string(64, 'a'));
+    EXPECT_THROW(forged.Open(), plat::EDatabaseError);
+    EXPECT_FALSE(forged.Connected());
+
+    int code = -1;
+    EXPECT_EQ(HostLogin(m_daemon->Port(), "ADMIN", "DEMO01", "not-the-password", &code), "");
+    EXPECT_EQ(code, LoginUnknownUser);
+}
+
+TEST_F(DaemonTest, HostileFramesAndAbruptDisconnectsLeaveItServing)
+{
+    {
+        RawSocket oversized(m_daemon->Port());
+        oversized.Send(std::string("\xff\xff\xff\xff", 4));
+        EXPECT_NE(oversized.ReadToEnd().find("ERpcError"), std::string::npos);
+    }
+    {
+        RawSocket empty(m_daemon->Port());
+        empty.Send(std::string(4, '\0'));
+        EXPECT_FALSE(empty.ReadToEnd().empty());
+    }
+    for (const std::string& body : {std::string("\xc1\xc1\xc1", 3), std::string("\x94\x00\x01\xa6Invoke\x95\x07", 12),
+                                    std::string("\x94\x00\x01\xa6Invoke\x95\x01\xa3" "Zap\x00\x90\x90", 16)}) {
+        RawSocket garbage(m_daemon->Port());
+        garbage.Send(Frame(body));
+        garbage.Close();
+    }
+    {
+        RawSocket truncated(m_daemon->Port());
+        truncated.Send(std::string("\x00\x00\x10\x00partial", 11));
+    }
+    {
+        RawSocket silent(m_daemon->Port());
+    }
+    ServerClient client(m_daemon->Port(), "ADMIN");
+    EXPECT_THROW(CallMethod(client.Connection().AppServer(), "NoSuchMember"), plat::EOleError);
+    EXPECT_THROW(CallMethod(client.Connection().AppServer(), "Connect", {1, 2}), plat::EOleError);
+    EXPECT_THROW(CallMethod(client.Connection().AppServer(), "AS_GetRecords", {"pvdMain"}), plat::EOleError);
+    ExpectServing();
+}
+
+TEST_F(DaemonTest, FiftyClientsAtOnce)
+{
+    constexpr int kClients = 50;
+    std::vector<std::unique_ptr<ServerClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<ServerClient>(m_daemon->Port(), i % 2 ? "USER01" : "USER02"));
+        ASSERT_EQ(clients.back()->Connect(), 0);
+    }
+    std::atomic<int> served{0};
+    std::vector<std::thread> threads;
+    for (auto& client : clients)
+        threads.emplace_back([&served, &client] {
+            try {
+                client->Main().Open();
+                served += client->Main().RecordCount() == 1 ? 1 : 0;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(served, kClients);
+}
+
+TEST_F(DaemonTest, KilledInTheMiddleOfAppliesItLosesNoCommittedChangeAndLeavesNoPartialOne)
+{
+    std::mutex mutex;
+    std::condition_variable progress;
+    int acknowledged = 0;
+    std::thread writer([&] {
+        try {
+            ServerClient client(m_daemon->Port(), "ADMIN");
+            EXPECT_EQ(client.Connect(), 0);
+            plat::TClientDataSet& cds = client.Main();
+            cds.Open();
+            for (;;) {
+                const int flag = static_cast<int>(cds.FieldByName("FLAG")->AsFloat()) + 1;
+                cds.Edit();
+                cds.FieldByName("MODIFIER")->SetAsString("ADMIN");
+                cds.FieldByName("FLAG")->SetAsFloat(flag);
+                cds.FieldByName("UDF01")->SetAsString(std::to_string(flag));
+                cds.FieldByName("MB001")->SetAsString(flag % 2 ? "Y" : "N");
+                cds.Post();
+                if (!client.Apply().empty())
+                    break;
+                std::lock_guard lock(mutex);
+                acknowledged = flag;
+                progress.notify_all();
+            }
+        } catch (const plat::EOleError&) {
+            // the daemon went away in the middle of a call
+        }
+        std::lock_guard lock(mutex);
+        acknowledged = -acknowledged - 1; // done
+        progress.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        progress.wait(lock, [&] { return acknowledged >= 20 || acknowledged < 0; });
+    }
+    m_daemon->Stop(SIGKILL);
+    writer.join();
+    const int last = -acknowledged - 1;
+    ASSERT_GE(last, 20);
+
+    m_daemon = std::make_unique<Daemon>();
+    ServerClient reader(m_daemon->Port(), "ADMIN");
+    ASSERT_EQ(reader.Connect(), 0);
+    reader.Main().Open();
+    const int stored = static_cast<int>(reader.Main().FieldByName("FLAG")->AsFloat());
+    EXPECT_TRUE(stored == last || stored == last + 1) << stored << " after " << last;
+    EXPECT_EQ(reader.Main().FieldByName("UDF01")->AsString(), std::to_string(stored));
+    EXPECT_EQ(reader.Main().FieldByName("MB001")->AsString(), stored % 2 ? "Y" : "N");
+}
+
+TEST_F(DaemonTest, StopsCleanlyOnSigtermWithClientsConnected)
+{
+    ServerClient client(m_daemon->Port(), "ADMIN");
+    ASSERT_EQ(client.Connect(), 0);
+    EXPECT_EQ(m_daemon->Stop(SIGTERM), 0);
+    EXPECT_THROW(client.Main().Open(), plat::EOleError);
+}
+
+} // namespace
+} // namespace appsv::testing

@@ -1,0 +1,181 @@
+#include "tests/appserver/server/DemoInstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace appsv::testing {
+
+namespace {
+
+std::string Program(const std::string& name)
+{
+    return std::string(APPSV_BIN_DIR) + "/" + name;
+}
+
+// Starts the program with its standard input and output on pipes.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+            int& toChild, int& fromChild)
+{
+    int in[2];
+    int out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild = in[1];
+    fromChild = out[0];
+    return pid;
+}
+
+int ExitStatus(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int RunTool(const std::string& program, const std::vector<std::string>& args, std::string* output,
+            const std::vector<std::string>& environment, const std::string& input)
+{
+    int toChild = -1;
+    int fromChild = -1;
+    const pid_t pid = Spawn(Program(program), args, environment, toChild, fromChild);
+    if (!input.empty() && write(toChild, input.data(), input.size()) < 0)
+        ADD_FAILURE() << "cannot write to " << program;
+    close(toChild);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fromChild, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(fromChild);
+    if (output)
+        *output = text;
+    return ExitStatus(pid);
+}
+
+DemoInstallation::DemoInstallation(std::vector<std::string> options, std::vector<std::string> environment)
+{
+    char pattern[] = "/tmp/appsv_server_test_XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("mkdtemp failed");
+    m_folder = pattern;
+    std::vector<std::string> args{"install", m_folder, "--hash-cost", "minimal"};
+    args.insert(args.end(), options.begin(), options.end());
+    environment.push_back(std::string("QVX_DEMO_ADMIN_PASSWORD=") + kAdminPassword);
+    environment.push_back(std::string("QVX_DEMO_USER_PASSWORD=") + kUserPassword);
+    std::string output;
+    const int status = RunTool("pivotra", args, &output, environment);
+    if (status != 0)
+        throw std::runtime_error("pivotra install failed with status " + std::to_string(status) + ": " + output);
+    if (const char* old = std::getenv("QVX_MACHINE_STORE"))
+        m_oldStore = old;
+    setenv("QVX_MACHINE_STORE", StorePath().c_str(), 1);
+}
+
+DemoInstallation::~DemoInstallation()
+{
+    if (m_oldStore)
+        setenv("QVX_MACHINE_STORE", m_oldStore->c_str(), 1);
+    else
+        unsetenv("QVX_MACHINE_STORE");
+    std::error_code ec;
+    std::filesystem::remove_all(m_folder, ec);
+}
+
+plat::Variant LoginArray(const std::string& user, const std::string& company, const std::string& database,
+                         const std::string& program)
+{
+    return plat::Variant::ArrayOf({plat::Variant(program), plat::Variant(user), plat::Variant(company),
+                                   plat::Variant(database), plat::Variant(true), plat::Variant(false)});
+}
+
+Daemon::Daemon()
+{
+    int toChild = -1;
+    int fromChild = -1;
+    m_pid = Spawn(Program("appsv08s"), {"--port", "0"}, {}, toChild, fromChild);
+    close(toChild);
+    // The daemon announces its port once it listens; EOF means it failed.
+    std::string line;
+    char c = 0;
+    while (read(fromChild, &c, 1) == 1 && c != '\n')
+        line += c;
+    close(fromChild);
+    const auto colon = line.rfind(':');
+    if (!line.starts_with("appsv08s listening on") || colon == std::string::npos) {
+        Stop(SIGKILL);
+        throw std::runtime_error("the daemon did not start: '" + line + "'");
+    }
+    m_port = std::stoi(line.substr(colon + 1));
+}
+
+Daemon::~Daemon()
+{
+    if (m_pid > 0)
+        Stop(SIGTERM);
+}
+
+int Daemon::Stop(int signal)
+{
+    if (m_pid <= 0)
+        return -1;
+    kill(m_pid, signal);
+    const int status = ExitStatus(m_pid);
+    m_pid = -1;
+    return status;
+}
+
+} // namespace appsv::testing
+
+#include "tests/appserver/storage/PgCluster.h"
+
+namespace appsv::testing {
+
+PgInstallation::PgInstallation()
+{
+    const PgServer* server = SharedPgServer(m_reason);
+    if (!server)
+        return;
+    m_database = CreateDatabase(*server);
+    m_install = std::make_unique<DemoInstallation>(
+        std::vector<std::string>{"--db-type", "postgresql", "--db-server", server->Host + ":" + std::to_string(server->Port),
+                                 "--db-name", m_database, "--db-user", server->User},
+        std::vector<std::string>{"QVX_DEMO_DB_PASSWORD=" + server->Password});
+}
+
+PgInstallation::~PgInstallation()
+{
+    m_install.reset();
+    std::string reason;
+    if (!m_database.empty())
+        if (const PgServer* server = SharedPgServer(reason))
+            DropDatabase(*server, m_database);
+}
+
+} // namespace appsv::testing

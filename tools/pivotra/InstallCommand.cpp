@@ -1,0 +1,209 @@
+#include "tools/pivotra/InstallCommand.h"
+
+#include "appserver/storage/Connection.h"
+#include "appserver/storage/Schema.h"
+#include "appserver/storage/Seed.h"
+#include "environment/AlertLogs.h"
+#include "environment/TessaronU.h"
+#include "platform/core/Exception.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/MachineStore.h"
+#include "platform/core/OSServices.h"
+#include "platform/core/StrUtils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+
+namespace pivotra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kServedClasses[] = {"APPSV08S.Class1", "PickListS.Class1", "APPSV08S.HostServices"};
+
+std::string EnvOr(const char* name, const char* fallback)
+{
+    const std::string value = plat::GetEnv(name);
+    return value.empty() ? fallback : value;
+}
+
+void MakeFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec)
+        throw plat::EInOutError("Cannot create the folder " + path + ": " + ec.message(), ec.value());
+}
+
+void WriteMachineStore(const InstallOptions& o, const std::string& client, const std::string& server)
+{
+    const std::string path = o.Folder + "/machine.ini";
+    std::error_code ec;
+    fs::remove(path, ec);
+    plat::TMachineStoreWriter store(path);
+    const std::string key(qvx::PivotraKey);
+    store.WriteString(key, "ClientPath", client);
+    store.WriteString(key, "ServerPath", server);
+    store.WriteString(key, "ProfileType", "0");
+    store.WriteString("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", "936");
+    for (const char* progId : kServedClasses) {
+        store.WriteString(std::string("Classes\\") + progId, "Library", o.ServerLibrary);
+        store.WriteString(std::string("Classes\\") + progId, "Factory", "QvxCreateObject");
+    }
+    store.Save();
+}
+
+void WriteClientIni(const InstallOptions& o, const std::string& client)
+{
+    plat::TIniFile ini(client + "PivotraC.ini");
+    ini.WriteString("Client Components", "LangType", "CHS");
+    ini.WriteString("ProductVersion", "Version", "9.0");
+    ini.WriteString("CodePage", "UICodePage", "936");
+    ini.WriteString("CodePage", "DBCodePage", "936");
+    ini.WriteString("Server Information", "ComputerName", o.ClientAddress);
+    ini.WriteInteger("Server Information", "ServerPort", o.Port);
+    ini.WriteString("Server Information", "SupportCallBack", "0");
+    ini.WriteString("WorkDLLPath", "Modules", "C_PKG");
+    ini.UpdateFile();
+}
+
+void WriteServerIni(const InstallOptions& o, const std::string& server, const std::string& dbName)
+{
+    const std::string path = server + "PivotraS.ini";
+    plat::TIniFile ini(path);
+    ini.WriteString("ProductVersion", "Version", "9.0");
+    ini.WriteString("CodePage", "UICodePage", "936");
+    ini.WriteString("CodePage", "DBCodePage", "936");
+    ini.WriteString("DBE Setting", "MainAlias", "Kestor");
+    ini.WriteString("DBE Setting", "MainDBType", o.DbType);
+    ini.WriteString("DBE Setting", "MainDBName", dbName);
+    ini.WriteString("DBE Setting", "MainServerName", o.DbServer.empty() ? "127.0.0.1" : o.DbServer);
+    ini.WriteString("DBE Setting", "MainUserName", o.DbUser.empty() ? "sa" : o.DbUser);
+    ini.WriteString("DBE Setting", "XXXXXX", qvx::EncodeSQLSa(o.DbPassword));
+    ini.WriteString("DBE Setting", "TempPassword", qvx::EncodeSQLSa(""));
+    ini.WriteString("DBPasswordCtrl", "ComputerName", "127.0.0.1");
+    ini.WriteInteger("DBPasswordCtrl", "ServerPort", o.Port);
+    ini.WriteString("WorkDLLPath", "Modules", "S_PKG");
+    ini.UpdateFile();
+    // The file holds the database password.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+}
+
+void SeedDatabase(const InstallOptions& o, const std::string& server, const std::string& dbName)
+{
+    appsv::storage::ServerDbSettings settings;
+    settings.MainDBType = o.DbType;
+    settings.MainDBName = dbName;
+    settings.MainServerName = o.DbServer;
+    settings.MainUserName = o.DbUser;
+    settings.Password = o.DbPassword;
+    const auto config = appsv::storage::ConfigFromServerSettings(settings, server);
+    if (config.Kind == appsv::storage::Backend::SQLite && fs::exists(config.FilePath)) {
+        if (!o.Force)
+            throw plat::EInOutError("The database " + config.FilePath + " exists already; --force replaces it", EEXIST);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(config.FilePath + suffix);
+    }
+    auto db = appsv::storage::Connection::Open(config);
+    appsv::storage::Schema::Upgrade(*db);
+    appsv::storage::SeedDemo(*db, {o.AdminPassword, o.UserPassword, o.Cost});
+}
+
+bool ReadPort(const std::string& text, int& port)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return ec == std::errc() && end == text.data() + text.size() && port >= 1 && port <= 65535;
+}
+
+int RunInstall(const Arguments& args, Console& console);
+
+const Command install{
+    "install",
+    "install DIR [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
+    "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
+    "Creates a demo installation in DIR: machine.ini (the machine store: folders, code\n"
+    "page and the application server's ProgIDs), client/PivotraC.ini, server/PivotraS.ini,\n"
+    "the Log folders and the seeded database (server/kestor.db, or the PostgreSQL\n"
+    "database named). --port is the daemon's port (default 211); --address the server\n"
+    "address the client uses (default 127.0.0.1: the server runs inside the client).\n"
+    "Passwords come from the environment: QVX_DEMO_ADMIN_PASSWORD (user ADMIN, default\n"
+    "\"admin\"), QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
+    "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"). The defaults are for a\n"
+    "throw-away demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
+    RunInstall,
+};
+
+int RunInstall(const Arguments& args, Console& console)
+{
+    if (args.empty() || args[0].starts_with("--"))
+        return UsageError(install, console, "install needs a folder");
+    InstallOptions o;
+    o.Folder = fs::absolute(args[0]).lexically_normal().string();
+    while (!o.Folder.empty() && o.Folder.back() == '/' && o.Folder.size() > 1)
+        o.Folder.pop_back();
+    o.ServerLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libappsv08s.so";
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--force") {
+            o.Force = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return UsageError(install, console, "missing value after " + name);
+        const std::string value = Console::FromTerminal(args[++i]);
+        if (name == "--port" && ReadPort(value, o.Port))
+            continue;
+        if (name == "--address")
+            o.ClientAddress = value;
+        else if (name == "--db-type" && (plat::SameText(value, "sqlite") || plat::SameText(value, "postgresql")))
+            o.DbType = plat::UpperCase(value);
+        else if (name == "--db-server")
+            o.DbServer = value;
+        else if (name == "--db-name")
+            o.DbName = value;
+        else if (name == "--db-user")
+            o.DbUser = value;
+        else if (name == "--server-library")
+            o.ServerLibrary = fs::absolute(value).string();
+        else if (name == "--hash-cost" && value == "interactive")
+            o.Cost = appsv::storage::HashCost::Interactive;
+        else if (name == "--hash-cost" && value == "moderate")
+            o.Cost = appsv::storage::HashCost::Moderate;
+        else if (name == "--hash-cost" && value == "minimal")
+            o.Cost = appsv::storage::HashCost::Minimal;
+        else
+            return UsageError(install, console, "bad option " + name + " " + value);
+    }
+    if (o.DbType == "POSTGRESQL" && (o.DbName.empty() || o.DbUser.empty()))
+        return UsageError(install, console, "a PostgreSQL installation needs --db-name and --db-user");
+    o.AdminPassword = EnvOr("QVX_DEMO_ADMIN_PASSWORD", "admin");
+    o.UserPassword = EnvOr("QVX_DEMO_USER_PASSWORD", "demo");
+    o.DbPassword = EnvOr("QVX_DEMO_DB_PASSWORD", "demo");
+    Install(o);
+    console.Line("Installed in " + o.Folder);
+    console.Line("export QVX_MACHINE_STORE=" + o.Folder + "/machine.ini");
+    return ExitOk;
+}
+
+} // namespace
+
+void Install(const InstallOptions& o)
+{
+    const std::string client = o.Folder + "/client/";
+    const std::string server = o.Folder + "/server/";
+    for (const std::string& folder : {client + "Log", client + "C_PKG", server + "Log", server + "S_PKG"})
+        MakeFolder(folder);
+    const std::string dbName = o.DbType == "SQLITE" ? std::string("kestor.db") : o.DbName;
+    SeedDatabase(o, server, dbName);
+    WriteServerIni(o, server, dbName);
+    WriteClientIni(o, client);
+    WriteMachineStore(o, client, server);
+}
+
+Command InstallCommand()
+{
+    return install;
+}
+
+} // namespace pivotra
