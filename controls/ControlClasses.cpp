@@ -1,6 +1,7 @@
 #include "controls/ControlClasses.h"
 
 #include "controls/BtChkBox.h"
+#include "controls/ExtPage.h"
 #include "controls/F2Button.h"
 #include "controls/FDbChkBox.h"
 #include "controls/GSpdBtn.h"
@@ -15,6 +16,7 @@ void RegisterQvxControls()
         &TBitCheckBox::StaticClass(),
         &TGSpeedButton::StaticClass(),
         &TF2Button::StaticClass(),
+        &TExtPageControl::StaticClass(),
         &TFDbCheckBox::StaticClass(),
     });
 #ifndef QVX_LINE7
