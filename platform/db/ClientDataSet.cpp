@@ -177,7 +177,8 @@ void TClientDataSet::InternalOpen()
         m_log.Clear();
         if (!m_localData.IsEmpty()) {
             std::vector<TPacketField> fields;
-            const Variant& rows = ReadDataPacket(m_localData, fields);
+            Variant packet = m_localData;
+            Variant& rows = ReadDataPacket(packet, fields);
             FieldDefs().Assign(DefsFromPacket(fields));
             LoadRows(*store, rows, FieldDefs().All());
             m_allFetched = true;
@@ -220,10 +221,10 @@ void TClientDataSet::Fetch(int count, bool reset)
     Variant recsOut(0);
     Variant ownerData = reset ? Variant() : m_ownerData;
     const int options = grMetaData | (reset ? grReset : 0);
-    const Variant packet = CallServer("AS_GetRecords", {Variant(m_providerName), Variant(count), Variant::Ref(recsOut), Variant(options),
+    Variant packet = CallServer("AS_GetRecords", {Variant(m_providerName), Variant(count), Variant::Ref(recsOut), Variant(options),
                                                         Variant(m_commandText), Variant::Ref(m_params), Variant::Ref(ownerData)});
     std::vector<TPacketField> fields;
-    const Variant& rows = ReadDataPacket(packet, fields);
+    Variant& rows = ReadDataPacket(packet, fields);
     std::vector<TFieldDef> defs = DefsFromPacket(fields);
     if (reset && !Active())
         FieldDefs().Assign(std::move(defs));
@@ -234,10 +235,10 @@ void TClientDataSet::Fetch(int count, bool reset)
     m_allFetched = count < 0 || recsOut.AsInt() < count;
 }
 
-void TClientDataSet::LoadRows(TRowStore& store, const Variant& rows, const std::vector<TFieldDef>& defs)
+void TClientDataSet::LoadRows(TRowStore& store, Variant& rows, const std::vector<TFieldDef>& defs)
 {
     for (int i = 0; i < ListCount(rows); ++i) {
-        const Variant& values = rows.At(i);
+        Variant& values = rows.At(i);
         if (ListCount(values) != static_cast<int>(defs.size()))
             DatabaseError("Malformed data packet: row " + std::to_string(i) + " has " + std::to_string(ListCount(values))
                           + " values for " + std::to_string(defs.size()) + " fields");
@@ -250,7 +251,7 @@ void TClientDataSet::LoadRows(TRowStore& store, const Variant& rows, const std::
                 row->Nested.push_back(std::make_unique<TRowStore>());
                 LoadRows(*row->Nested.back(), values.At(static_cast<int>(c)), defs[c].ChildDefs);
             } else {
-                row->Values[c] = values.At(static_cast<int>(c));
+                row->Values[c] = std::move(values.At(static_cast<int>(c)));
             }
         }
         store.Add(std::move(row));

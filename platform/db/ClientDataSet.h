@@ -119,7 +119,8 @@ private:
     int NextRowId();
     Variant CallServer(const std::string& member, std::vector<Variant> args);
     void Fetch(int count, bool reset);
-    void LoadRows(TRowStore& store, const Variant& rows, const std::vector<TFieldDef>& defs);
+    // Takes the values out of rows.
+    void LoadRows(TRowStore& store, Variant& rows, const std::vector<TFieldDef>& defs);
     void BuildView();
     bool ViewLess(const TRecordRow* a, const TRecordRow* b) const;
     std::vector<IndexKey> ParseIndex() const;

@@ -123,6 +123,11 @@ const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& 
     return rows;
 }
 
+Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields)
+{
+    return const_cast<Variant&>(ReadDataPacket(static_cast<const Variant&>(packet), fields));
+}
+
 Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows)
 {
     return MakePacket(kDeltaPacketTag, fields, std::move(deltaRows));

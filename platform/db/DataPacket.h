@@ -57,6 +57,8 @@ int ListCount(const Variant& list);
 Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows);
 // Checks the tag and the shape; answers the rows inside the packet.
 const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields);
+// The same for a packet whose rows the caller takes apart.
+Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields);
 
 Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows);
 const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields);
