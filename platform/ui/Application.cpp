@@ -86,6 +86,12 @@ void TApplication::HandleException(std::exception_ptr error)
     }
 }
 
+void TApplication::SetHintPause(int ms)
+{
+    m_hintPause = std::max(ms, 0);
+    WidgetSet().SetHintPause(m_hintPause);
+}
+
 std::string TApplication::ExeName() const
 {
     return ExecutableFileName();

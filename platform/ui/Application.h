@@ -65,7 +65,7 @@ class TApplication : public TComponent {
     bool ShowHint() const { return m_showHint; }
     void SetShowHint(bool showHint) { m_showHint = showHint; }
     int HintPause() const { return m_hintPause; }
-    void SetHintPause(int ms) { m_hintPause = ms; }
+    void SetHintPause(int ms);
     int HintHidePause() const { return m_hintHidePause; }
     void SetHintHidePause(int ms) { m_hintHidePause = ms; }
 

@@ -225,6 +225,14 @@ void TControl::SetShowHint(bool showHint)
     m_parentShowHint = false;
 }
 
+bool TControl::EffectiveShowHint() const
+{
+    const TControl* c = this;
+    while (c->m_parentShowHint && c->m_parent)
+        c = c->m_parent;
+    return c->m_showHint;
+}
+
 void TControl::SetAlign(TAlign align)
 {
     if (align == m_align)

@@ -106,6 +106,8 @@ class TControl : public TComponent {
     void SetShowHint(bool showHint);
     bool ParentShowHint() const { return m_parentShowHint; }
     void SetParentShowHint(bool parentShowHint) { m_parentShowHint = parentShowHint; }
+    // ShowHint, or the parent's while ParentShowHint is on.
+    bool EffectiveShowHint() const;
     TCursor Cursor() const { return m_cursor; }
     virtual void SetCursor(TCursor cursor) { m_cursor = cursor; }
     const std::string& HelpKeyword() const { return m_helpKeyword; }

@@ -141,6 +141,13 @@ void TCustomForm::SetWindowState(TWindowState state)
         Peer()->SetWindowState(int(state));
 }
 
+void TCustomForm::SetBorderStyle(TFormBorderStyle style)
+{
+    m_borderStyle = style;
+    if (Peer())
+        Peer()->SetFrameless(style == TFormBorderStyle::bsNone);
+}
+
 void TCustomForm::SetMenu(TMainMenu* menu)
 {
     m_menu = menu;
@@ -194,6 +201,7 @@ void TCustomForm::PlaceOnScreen()
 void TCustomForm::CreateHandle()
 {
     TWinControl::CreateHandle();
+    Peer()->SetFrameless(m_borderStyle == TFormBorderStyle::bsNone);
     Peer()->SetWindowState(int(m_windowState));
 }
 

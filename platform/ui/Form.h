@@ -74,7 +74,7 @@ class TCustomForm : public TWinControl {
     TWindowState WindowState() const { return m_windowState; }
     void SetWindowState(TWindowState state);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
+    void SetBorderStyle(TFormBorderStyle style);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
     bool Scaled() const { return m_scaled; }

@@ -70,6 +70,9 @@ enum : unsigned {
     // is the shift state. The control that receives the keys encodes it by
     // its font's character set into WM_CHAR (with Alt: WM_SYSCHAR) bytes.
     CM_TEXTINPUT = CM_BASE + 20,
+    // The toolkit asks for the hint at a point: WParam points to a THintInfo;
+    // Result 1 when a hint is to be shown.
+    CM_HINTSHOW = CM_BASE + 21,
 };
 
 inline bool IsMouseMessage(unsigned msg)

@@ -19,6 +19,12 @@ TWinControl* TScreen::ActiveControl() const
     return m_activeForm ? m_activeForm->ActiveControl() : nullptr;
 }
 
+void TScreen::SetCursor(TCursor cursor)
+{
+    m_cursor = cursor;
+    WidgetSet().SetScreenCursor(cursor);
+}
+
 int TScreen::Width() const
 {
     return WidgetSet().ScreenSize().cx;

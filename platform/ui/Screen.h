@@ -27,7 +27,7 @@ public:
     TFont& MenuFont() { return *m_menuFont; }
 
     TCursor Cursor() const { return m_cursor; }
-    void SetCursor(TCursor cursor) { m_cursor = cursor; }
+    void SetCursor(TCursor cursor);
     int Width() const;
     int Height() const;
 

@@ -10,6 +10,14 @@ namespace plat {
 
 class TWinControl;
 
+// What the toolkit shows as the hint of the control under the mouse.
+struct THintInfo {
+    TPoint Point; // client coordinates of the window asking
+    std::u16string Text;
+    FontSpec Font;
+    int HidePause = 2500; // milliseconds the hint stays
+};
+
 // The toolkit window behind one windowed control. It mirrors what the control
 // tells it and reports input back to the control as window messages; it
 // decides nothing itself.
@@ -27,6 +35,8 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     virtual void SetWindowState(int state) = 0;
     virtual void SetModal(bool modal) = 0;
+    // A top-level window without the desktop's frame (menus, drop-down lists).
+    virtual void SetFrameless(bool frameless) = 0;
     virtual void Invalidate() = 0;
     // Paints at once what is invalid.
     virtual void Update() = 0;
@@ -51,6 +61,11 @@ public:
     virtual void WakeUp() = 0;
     virtual TSize ScreenSize() const = 0;
     virtual TPoint CursorPos() const = 0;
+    // The cursor over every window of the program; 0 (crDefault) gives each
+    // window its own back.
+    virtual void SetScreenCursor(int cursor) = 0;
+    // Milliseconds the mouse rests before a hint shows.
+    virtual void SetHintPause(int milliseconds) = 0;
 };
 
 // The widget set this process draws with (Qt 6, started on first use).

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Handles.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -580,6 +581,22 @@ void TWinControl::WndProc(TMessage& message)
                 return;
         }
         return;
+    case CM_HINTSHOW: {
+        auto& info = *reinterpret_cast<THintInfo*>(message.WParam);
+        TPoint offset = ClientOffset();
+        TControl* target = ControlAtPos({info.Point.X - offset.X, info.Point.Y - offset.Y});
+        if (!target)
+            target = this;
+        // The short hint: what stands before a '|'.
+        std::string hint = target->Hint().substr(0, target->Hint().find('|'));
+        if (!Application().ShowHint() || !target->EffectiveShowHint() || hint.empty())
+            return;
+        info.Text = DecodeText(hint, target->Font().Charset());
+        info.Font = Screen().HintFont().Spec();
+        info.HidePause = Application().HintHidePause();
+        message.Result = 1;
+        return;
+    }
     case CM_BUTTONPRESSED:
         for (TControl* c : std::vector<TControl*>(m_controls))
             c->WndProc(message);

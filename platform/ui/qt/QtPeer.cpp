@@ -11,11 +11,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace plat::qt {
-
-namespace {
 
 Qt::CursorShape CursorShape(int cursor)
 {
@@ -32,6 +31,8 @@ Qt::CursorShape CursorShape(int cursor)
     default: return Qt::ArrowCursor;
     }
 }
+
+namespace {
 
 LPARAM PointParam(const QPointF& p)
 {
@@ -68,6 +69,18 @@ bool PeerWidget::event(QEvent* event)
             keyPressEvent(key);
             return true;
         }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        THintInfo info;
+        info.Point = {help->pos().x(), help->pos().y()};
+        if (Send(CM_HINTSHOW, reinterpret_cast<std::uintptr_t>(&info), 0)) {
+            QToolTip::setFont(ToQFont(info.Font));
+            QToolTip::showText(help->globalPos(), ToQString(info.Text), this, QRect(), info.HidePause);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
     if (event->type() == QEvent::WindowActivate)
         Send(WM_ACTIVATE, 1, 0);
@@ -236,6 +249,12 @@ void QtPeer::SetModal(bool modal)
 {
     if (m_widget && m_widget->isWindow() && !m_widget->isVisible())
         m_widget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void QtPeer::SetFrameless(bool frameless)
+{
+    if (m_widget && m_widget->isWindow())
+        m_widget->setWindowFlag(Qt::FramelessWindowHint, frameless);
 }
 
 void QtPeer::Invalidate()

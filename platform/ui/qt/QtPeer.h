@@ -11,6 +11,8 @@ class TWinControl;
 
 namespace plat::qt {
 
+Qt::CursorShape CursorShape(int cursor);
+
 // The one widget class behind every windowed control: it paints through the
 // control's WM_PAINT onto a back buffer and turns Qt input into the
 // control's window messages.
@@ -59,6 +61,7 @@ public:
     void SetCursor(int cursor) override;
     void SetWindowState(int state) override;
     void SetModal(bool modal) override;
+    void SetFrameless(bool frameless) override;
     void Invalidate() override;
     void Update() override;
     void TakeFocus() override;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QProxyStyle>
 #include <QScreen>
 
 #include <cstdlib>
@@ -14,6 +15,19 @@
 namespace plat::qt {
 
 namespace {
+
+// The application's style with the platform's hint pause.
+class HintTimingStyle final : public QProxyStyle {
+public:
+    int Pause = 500;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return Pause;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 // Starts Qt on first use. Without a display the offscreen platform is taken,
 // so that tests and screenshots run on machines without one.
@@ -27,6 +41,8 @@ void EnsureApplication()
     static char name[] = "qvx";
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
+    // A new style resets the palette: the style first.
+    QApplication::setStyle(new HintTimingStyle());
     app->setPalette(SchemePalette());
     app->setQuitOnLastWindowClosed(false);
 }
@@ -69,6 +85,20 @@ public:
     {
         QPoint p = QCursor::pos();
         return {p.x(), p.y()};
+    }
+
+    void SetScreenCursor(int cursor) override
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        if (cursor != 0)
+            QApplication::setOverrideCursor(QCursor(CursorShape(cursor)));
+    }
+
+    void SetHintPause(int milliseconds) override
+    {
+        if (auto* style = dynamic_cast<HintTimingStyle*>(QApplication::style()))
+            style->Pause = milliseconds;
     }
 };
 

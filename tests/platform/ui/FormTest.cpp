@@ -9,7 +9,11 @@
 #include "platform/ui/qt/QtPeer.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QStyle>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -387,6 +391,42 @@ TEST(Messages, MovingAWindowNotifiesIt)
     Application().ProcessMessages();
     EXPECT_NE(std::find(form->received.begin(), form->received.end(), WM_MOVE), form->received.end());
     form->Free();
+}
+
+// The hint the control would show at a client point, "" for none.
+std::string HintAt(TWinControl& window, TPoint point)
+{
+    THintInfo info;
+    info.Point = point;
+    if (!window.Perform(CM_HINTSHOW, reinterpret_cast<WPARAM>(&info)))
+        return "";
+    return Utf16ToUtf8(info.Text);
+}
+
+TEST_F(FormTest, HintsFollowShowHintAndTheApplicationSwitch)
+{
+    TButton* button = AddButton("b", "B", 10);
+    button->SetHint("Save|Saves the record");
+    button->SetShowHint(true);
+    auto* label = Add<TLabel>("label", 10, 100);
+    label->SetHint("Label hint");
+    form->Show();
+    EXPECT_EQ(HintAt(*form, {label->Left() + 2, label->Top() + 2}), "") << "the label takes the form's ShowHint";
+    form->SetShowHint(true);
+    EXPECT_EQ(HintAt(*form, {label->Left() + 2, label->Top() + 2}), "Label hint");
+    Application().SetShowHint(false);
+    EXPECT_EQ(HintAt(*button, {5, 5}), "");
+    Application().SetShowHint(true);
+
+    // Through Qt: the short hint shows in a tool tip.
+    QWidget* widget = qt::WidgetOf(*button);
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &help);
+    EXPECT_EQ(QToolTip::text(), QString("Save"));
+
+    Application().SetHintPause(100);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
+    Application().SetHintPause(500);
 }
 
 TEST_F(FormTest, ScreenKnowsTheActiveForm)
