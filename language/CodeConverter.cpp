@@ -125,7 +125,7 @@ plat::Variant TCodeConverter::ConvertVariantArray(TConvertType type, const plat:
 {
     plat::Variant result = value;
     if (result.DimCount() == 1) {
-        for (int i = result.LowBound(0); i <= result.HighBound(0); ++i) {
+        for (int i = result.LowBound(1); i <= result.HighBound(1); ++i) {
             plat::Variant& element = result.At(i);
             if (element.IsArray())
                 element = ConvertVariantArray(type, element);
@@ -133,8 +133,8 @@ plat::Variant TCodeConverter::ConvertVariantArray(TConvertType type, const plat:
                 element = plat::Variant(LibraryConvert(type, element.AsString()));
         }
     } else if (result.DimCount() == 2) {
-        for (int i = result.LowBound(0); i <= result.HighBound(0); ++i)
-            for (int j = result.LowBound(1); j <= result.HighBound(1); ++j)
+        for (int i = result.LowBound(1); i <= result.HighBound(1); ++i)
+            for (int j = result.LowBound(2); j <= result.HighBound(2); ++j)
                 result.At(i, j) = ConvertVariant(type, result.At(i, j));
     }
     return result;

@@ -2,11 +2,61 @@
 
 #include "language/CodeConverter.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/TabSet.h"
+#include "platform/ui/TreeView.h"
 
 namespace qvx {
 
 namespace {
+
+void ConvertListView(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& view = static_cast<plat::TListView&>(component);
+    plat::TListItems& items = view.Items();
+    for (int c = 0; c < view.Columns().Count(); ++c) {
+        plat::TListColumn& column = *view.Columns().Items(c);
+        if (items.Count() == 0)
+            column.SetCaption(converter.TranslateText(type, column.Caption()));
+        for (int i = 0; i < items.Count(); ++i) {
+            plat::TListItem& item = *items.Item(i);
+            if (i == 0)
+                column.SetCaption(converter.TranslateText(type, column.Caption()));
+            if (c == 0)
+                item.SetCaption(converter.TranslateText(type, item.Caption()));
+            else if (c - 1 < item.SubItems().Count())
+                item.SubItems().Put(c - 1, converter.TranslateText(type, item.SubItems()[c - 1]));
+        }
+    }
+}
+
+void ConvertTabSet(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& tabSet = static_cast<plat::TTabSet&>(component);
+    const int index = tabSet.TabIndex();
+    tabSet.Tabs().SetText(converter.TranslateText(type, tabSet.Tabs().Text()));
+    tabSet.SetTabIndex(index);
+}
+
+void ConvertTreeView(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    plat::TTreeNodes& nodes = static_cast<plat::TTreeView&>(component).Items();
+    for (int i = 0; i < nodes.Count(); ++i)
+        nodes.Item(i)->SetText(converter.TranslateText(type, nodes.Item(i)->Text()));
+}
+
+void ConvertStringGrid(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& grid = static_cast<plat::TStringGrid&>(component);
+    for (int col = 0; col < grid.ColCount(); ++col)
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            const std::string text = grid.Cells(col, row);
+            if (!text.empty())
+                grid.SetCells(col, row, converter.TranslateText(type, text));
+        }
+}
 
 void OwnerDrawComboBox(const TCodeConverter&, plat::TComponent& component, TConvertType)
 {
@@ -31,12 +81,16 @@ struct TClassRule {
 };
 
 // In the order the rules are tried; a descendant's rule stands before its
-// ancestor's. List views, tab sets, navigators, tree views and grids take
-// their rows here as the platform gains those classes.
+// ancestor's. The selection panel, data-aware navigators and alignment
+// grids (ahead of the string grid) take their rows here as they join.
 const TClassRule kClassRules[] = {
+    {&plat::TListView::StaticClass, TRuleWhen::TextTypes, &ConvertListView},
+    {&plat::TTabSet::StaticClass, TRuleWhen::TextTypes, &ConvertTabSet},
     {&plat::TComboBox::StaticClass, TRuleWhen::TextTypes, &OwnerDrawComboBox},
     {&plat::TPopupMenu::StaticClass, TRuleWhen::AnyType, &OwnerDrawMenu},
     {&plat::TMainMenu::StaticClass, TRuleWhen::AnyType, &OwnerDrawMenu},
+    {&plat::TTreeView::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertTreeView},
+    {&plat::TStringGrid::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertStringGrid},
 };
 
 bool Applies(TRuleWhen when, TConvertType type, bool withGrids)

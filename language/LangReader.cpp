@@ -7,6 +7,8 @@
 #include "platform/ui/Collection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
 
 #include <optional>
 
@@ -18,12 +20,14 @@ namespace {
 // this is taken as damage and ignored rather than allocated.
 constexpr int kMaxPackageLine = 100000;
 
-// What a property path has reached: an object, or a string list (which is
-// no TObject on this platform).
+// What a property path has reached: an object, or one of the parts that
+// are no TObject on this platform (string lists, list items, tree nodes).
 struct TLangTarget {
     plat::TObject* Object = nullptr;
     plat::TStringList* Lines = nullptr;
-    bool IsNone() const { return !Object && !Lines; }
+    plat::TListItem* ListItem = nullptr;
+    plat::TTreeNode* TreeNode = nullptr;
+    bool IsNone() const { return !Object && !Lines && !ListItem && !TreeNode; }
 };
 
 struct TPathPart {
@@ -52,28 +56,48 @@ TLangTarget ClassPropertyTarget(const TLangTarget& from, std::string_view name)
     if (!from.Object)
         return {};
     if (plat::TObject* object = GetClassProperty(from.Object, name))
-        return {object, nullptr};
+        return {object};
     if (const plat::TPropInfo* prop = plat::GetPropInfo(*from.Object, name))
         return {nullptr, plat::GetClassProp<plat::TStringList>(*from.Object, *prop)};
     return {};
 }
 
-plat::TObject* CollectionItem(plat::TObject& target, std::string_view, int index)
+TLangTarget CollectionItem(plat::TObject& target, std::string_view, int index)
 {
     auto& collection = static_cast<plat::TCollection&>(target);
-    return index >= 0 && index < collection.Count() ? collection.Items(index) : &target;
+    return {index >= 0 && index < collection.Count() ? collection.Items(index) : &target};
 }
 
-// How "Items_N" or "Columns_N" steps into a container: its item N, or the
+TLangTarget ListViewPart(plat::TObject& target, std::string_view name, int index)
+{
+    auto& view = static_cast<plat::TListView&>(target);
+    if (plat::SameText(name, "Columns") && index >= 0 && index < view.Columns().Count())
+        return {view.Columns().Items(index)};
+    if (plat::SameText(name, "Items") && index >= 0 && index < view.Items().Count())
+        return {nullptr, nullptr, view.Items().Item(index)};
+    return {&target};
+}
+
+TLangTarget TreeViewPart(plat::TObject& target, std::string_view name, int index)
+{
+    auto& tree = static_cast<plat::TTreeView&>(target);
+    if (plat::SameText(name, "Items") && index >= 0 && index < tree.Items().Count())
+        return {nullptr, nullptr, nullptr, tree.Items().Item(index)};
+    return {&target};
+}
+
+// How "Items_N" or "Columns_N" steps into a container: its part N, or the
 // container itself when N is out of range. A container class added to the
-// platform (list views, tree views) takes one entry here.
+// platform takes one entry here.
 struct TIndexedStep {
     const plat::TClassInfo& (*Class)();
-    plat::TObject* (*Step)(plat::TObject& target, std::string_view name, int index);
+    TLangTarget (*Step)(plat::TObject& target, std::string_view name, int index);
 };
 
 const TIndexedStep kIndexedSteps[] = {
     {&plat::TCollection::StaticClass, &CollectionItem},
+    {&plat::TListView::StaticClass, &ListViewPart},
+    {&plat::TTreeView::StaticClass, &TreeViewPart},
 };
 
 // One part of the walk; none ends it with the attribute ignored.
@@ -82,7 +106,7 @@ TLangTarget StepIndexed(const TLangTarget& target, const TPathPart& part)
     if (target.Object) {
         for (const TIndexedStep& step : kIndexedSteps)
             if (target.Object->InheritsFrom(step.Class()))
-                return {step.Step(*target.Object, part.Name, *part.Index), nullptr};
+                return step.Step(*target.Object, part.Name, *part.Index);
     }
     return ClassPropertyTarget(target, part.Name);
 }
@@ -143,7 +167,7 @@ void TComponentRead::ReadItem(const plat::Variant& index)
 
 void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
 {
-    TLangTarget target{m_component, nullptr};
+    TLangTarget target{m_component};
     const std::string name = attribute.name();
     const std::string value = attribute.value();
 
@@ -172,6 +196,10 @@ void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
         target = ClassPropertyTarget(target, last.Name);
     if (target.Lines)
         AssignLine(*target.Lines, last.Index, value);
+    else if (target.ListItem && plat::SameText(last.Name, "Caption"))
+        target.ListItem->SetCaption(value);
+    else if (target.TreeNode && plat::SameText(last.Name, "Text"))
+        target.TreeNode->SetText(value);
     else if (target.Object)
         TrySetPropertyByPath(*target.Object, last.Name, plat::Variant(value));
 }

@@ -4,8 +4,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TreeView.h"
 #include "tests/language/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,33 @@ TEST_F(LanguageControllerTest, PropertyPathsThatReachNothingChangeNothing)
     EXPECT_EQ(label->Caption(), "kept");
     EXPECT_EQ(label->Font().Name(), plat::TFont().Name());
     EXPECT_EQ(list->Items().Lines(), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(LanguageControllerTest, ListViewAndTreeViewParts)
+{
+    auto* view = new plat::TListView(&form);
+    view->SetName("lvwRows");
+    view->Columns().Add();
+    view->Columns().Add();
+    for (int i = 0; i < 3; ++i)
+        view->Items().Add();
+    auto* tree = new plat::TTreeView(&form);
+    tree->SetName("tvwTree");
+    tree->Items().AddChild(tree->Items().Add(nullptr, "root"), "leaf");
+    install.WritePackage("CHS", "TViews", R"(<frmTest>
+  <lvwRows Columns_1.Caption="second column" Items_0.Caption="first row" Items_2.ImageIndex="4"
+           Items_9.Caption="beyond" Columns_5.Caption="beyond"/>
+  <tvwTree Items_1.Text="leaf text" Items_7.Text="beyond"/>
+</frmTest>)");
+    Open("TViews");
+    controller->GetReader().ReadComponent(form);
+    EXPECT_EQ(view->Columns().Items(1)->Caption(), "second column");
+    EXPECT_EQ(view->Columns().Items(0)->Caption(), "");
+    EXPECT_EQ(view->Items().Item(0)->Caption(), "first row");
+    EXPECT_EQ(view->Items().Item(2)->ImageIndex(), -1);
+    EXPECT_EQ(view->Items().Item(1)->Caption(), "");
+    EXPECT_EQ(tree->Items().Item(1)->Text(), "leaf text");
+    EXPECT_EQ(tree->Items().Item(0)->Text(), "root");
 }
 
 TEST_F(LanguageControllerTest, ExcludedComponentKeepsItsTextsButItsOwnedOnesAreRead)
