@@ -29,8 +29,11 @@ Variant ValueList(const std::vector<Variant>& values, const std::vector<TFieldDe
 
 void TChangeLog::Record(TRowStore& store, TRecordRow& row, bool inserted)
 {
-    m_entries.push_back(Entry{&store, &row, inserted, row.Status, inserted ? std::vector<Variant>() : row.Values,
-                              inserted ? std::vector<Variant>() : row.Original});
+    // A row changed for the first time keeps its values as read in Original:
+    // undoing takes them from there.
+    const bool snapshot = !inserted && row.Status != usUnmodified;
+    m_entries.push_back(Entry{&store, &row, inserted, row.Status, snapshot ? row.Values : std::vector<Variant>(),
+                              snapshot ? row.Original : std::vector<Variant>()});
 }
 
 bool TChangeLog::UndoLast(TRecordRow** touched)
@@ -44,9 +47,14 @@ bool TChangeLog::UndoLast(TRecordRow** touched)
         entry.Store->Remove(entry.Row);
         return true;
     }
+    if (entry.Status == usUnmodified) {
+        entry.Row->Values = std::move(entry.Row->Original);
+        entry.Row->Original.clear();
+    } else {
+        entry.Row->Values = std::move(entry.Values);
+        entry.Row->Original = std::move(entry.Original);
+    }
     entry.Row->Status = entry.Status;
-    entry.Row->Values = std::move(entry.Values);
-    entry.Row->Original = std::move(entry.Original);
     *touched = entry.Row;
     return true;
 }

@@ -18,6 +18,8 @@ public:
         TRecordRow* Row = nullptr;
         bool Inserted = false; // the change created the row
         TUpdateStatus Status = usUnmodified;
+        // The row before the change; left empty for a row that was
+        // unchanged, whose values as read the row keeps in Original.
         std::vector<Variant> Values;
         std::vector<Variant> Original;
     };
