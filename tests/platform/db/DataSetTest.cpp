@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/DataLink.h"
+#include "platform/db/DataLinkOwner.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldDataLink.h"
 #include "platform/rtti/PropAccess.h"
@@ -424,6 +425,23 @@ TEST(PostErrors, TheHandlerRetriesAbortsOrLetsTheErrorThrough)
     EXPECT_EQ(list->FieldByName("N")->AsInteger(), 2) << "the record keeps the value to post";
     list->Post();
     EXPECT_EQ(list->Rows.front().AsInt(), 2);
+}
+
+// A control that answers the query for its data link.
+class BoundControl : public TComponent, public IDataLinkOwner {
+public:
+    explicit BoundControl(TComponent* owner) : TComponent(owner) {}
+    TDataLink* GetDataLink() override { return &Link; }
+    TFieldDataLink Link;
+};
+
+TEST(DataLinkQuery, AnswersTheLinkOfDataAwareControlsOnly)
+{
+    TComponent owner(nullptr);
+    auto* control = new BoundControl(&owner);
+    EXPECT_EQ(GetDataLink(control), &control->Link);
+    EXPECT_EQ(GetDataLink(&owner), nullptr);
+    EXPECT_EQ(GetDataLink(nullptr), nullptr);
 }
 
 } // namespace
