@@ -241,6 +241,12 @@ void TCustomForm::SetActive(bool active)
     }
 }
 
+void TCustomForm::BringToFront()
+{
+    if (Peer() && Visible())
+        Peer()->BringToFront();
+}
+
 void TCustomForm::SetFocus()
 {
     if (!Visible() || !Enabled())
@@ -447,6 +453,11 @@ void TCustomForm::WndProc(TMessage& message)
             m_menu->ClickBar(LoWordSigned(message.LParam));
             return;
         }
+        break;
+    case WM_SIZE:
+        m_windowState = message.WParam == SIZE_MINIMIZED ? TWindowState::wsMinimized
+            : message.WParam == SIZE_MAXIMIZED           ? TWindowState::wsMaximized
+                                                         : TWindowState::wsNormal;
         break;
     case WM_CLOSE:
         Close();

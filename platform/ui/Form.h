@@ -90,6 +90,8 @@ class TCustomForm : public TWinControl {
 
     void SetVisible(bool visible) override;
     void SetFocus() override;
+    // Raises the window above the others of the desktop.
+    void BringToFront();
     bool Active() const { return m_active; }
 
     // Runs the form in the application's modal loop until ModalResult is

@@ -9,6 +9,8 @@ class TWinControl;
 // Window handles are integers the platform maps to controls. A handle stays
 // unused after its window is destroyed, so a late message finds no control.
 HWND RegisterWindow(TWinControl* control);
+// The handle that stands for the desktop (no control has it).
+constexpr HWND DesktopWindow() { return 1; }
 void UnregisterWindow(HWND handle);
 TWinControl* FindControl(HWND handle);
 bool IsWindow(HWND handle);

@@ -75,6 +75,9 @@ enum : unsigned {
     CM_HINTSHOW = CM_BASE + 21,
 };
 
+// WParam of WM_SIZE.
+enum : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
 inline bool IsMouseMessage(unsigned msg)
 {
     return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN

@@ -14,6 +14,9 @@ namespace plat {
 struct TCreateParams {
     unsigned Style = 0;
     unsigned ExStyle = 0;
+    // The window a top-level window belongs to: 0 for the application's,
+    // DesktopWindow() for none but the desktop.
+    HWND WndParent = 0;
 };
 
 using TKeyEvent = TEvent<TObject*, std::uint16_t&, TShiftState>;

@@ -182,9 +182,26 @@ void PeerWidget::closeEvent(QCloseEvent* event)
     Send(WM_CLOSE, 0, 0);
 }
 
+std::uintptr_t PeerWidget::SizeState() const
+{
+    if (isWindow() && (windowState() & Qt::WindowMinimized))
+        return SIZE_MINIMIZED;
+    if (isWindow() && (windowState() & Qt::WindowMaximized))
+        return SIZE_MAXIMIZED;
+    return SIZE_RESTORED;
+}
+
 void PeerWidget::resizeEvent(QResizeEvent*)
 {
-    Send(WM_SIZE, 0, MakeLParam(width(), height()));
+    Send(WM_SIZE, SizeState(), MakeLParam(width(), height()));
+}
+
+void PeerWidget::changeEvent(QEvent* event)
+{
+    // The desktop minimised, maximised or restored the window.
+    if (event->type() == QEvent::WindowStateChange && isWindow())
+        Send(WM_SIZE, SizeState(), MakeLParam(width(), height()));
+    QWidget::changeEvent(event);
 }
 
 void PeerWidget::moveEvent(QMoveEvent*)

@@ -38,11 +38,13 @@ protected:
     void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     long long Send(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
     void SendText(const QString& text, bool alt, unsigned shift);
+    std::uintptr_t SizeState() const;
 
     TWinControl* m_control;
 };

@@ -320,6 +320,23 @@ TEST(CloseActions, DecideWhatClosingDoes)
     }
 }
 
+TEST(WindowState, FollowsTheFormAndTheDesktop)
+{
+    auto* form = new TForm(nullptr);
+    int resizes = 0;
+    form->OnResize = [&resizes](TObject*) { ++resizes; };
+    form->Show();
+    form->SetWindowState(TWindowState::wsMaximized);
+    EXPECT_TRUE(qt::WidgetOf(*form)->windowState() & Qt::WindowMaximized);
+    // The desktop restores it.
+    qt::WidgetOf(*form)->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(form->WindowState(), TWindowState::wsNormal);
+    form->SetBounds(0, 0, 333, 222);
+    EXPECT_GE(resizes, 1);
+    EXPECT_EQ(qt::WidgetOf(*form)->size(), QSize(333, 222));
+    form->Free();
+}
+
 TEST(CloseActions, CloseQueryCanRefuse)
 {
     auto* form = new TForm(nullptr);
