@@ -170,6 +170,30 @@ TRect TCustomForm::ClientRect() const
     return {0, 0, Width(), std::max(0, Height() - offset.Y)};
 }
 
+void TCustomForm::SetFormClientWidth(int width)
+{
+    if (HasState(csLoading))
+        m_loadedClientWidth = width;
+    SetClientWidth(width);
+}
+
+void TCustomForm::SetFormClientHeight(int height)
+{
+    if (HasState(csLoading))
+        m_loadedClientHeight = height;
+    SetClientHeight(height);
+}
+
+void TCustomForm::Loaded()
+{
+    TWinControl::Loaded();
+    if (m_loadedClientWidth >= 0)
+        SetClientWidth(m_loadedClientWidth);
+    if (m_loadedClientHeight >= 0)
+        SetClientHeight(m_loadedClientHeight);
+    m_loadedClientWidth = m_loadedClientHeight = -1;
+}
+
 void TCustomForm::Notification(TComponent* component, TOperation operation)
 {
     TWinControl::Notification(component, operation);
@@ -483,8 +507,8 @@ const TClassInfo& TForm::StaticClass()
             .Ordinal("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, FormBorderStyleTypeInfo(),
                      TFormBorderStyle::bsSizeable);
         props::Caption(b);
-        b.Integer("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
-            .Integer("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth);
+        b.Integer("ClientHeight", &TControl::ClientHeight, &TCustomForm::SetFormClientHeight)
+            .Integer("ClientWidth", &TControl::ClientWidth, &TCustomForm::SetFormClientWidth);
         props::Appearance(b);
         b.Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
             .Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)

@@ -87,6 +87,10 @@ class TCustomForm : public TWinControl {
     void SetMenu(TMainMenu* menu);
     TPoint ClientOffset() const override;
     TRect ClientRect() const override;
+    // While a resource is read the client size waits for the menu (which
+    // takes room of its own) and is applied once the form is loaded.
+    void SetFormClientWidth(int width);
+    void SetFormClientHeight(int height);
 
     void SetVisible(bool visible) override;
     void SetFocus() override;
@@ -132,6 +136,7 @@ protected:
     void CreateHandle() override;
     void PaintWindow(TCanvas& canvas) override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
@@ -163,6 +168,8 @@ private:
     int m_pixelsPerInch = kScreenPixelsPerInch;
     bool m_oldCreateOrder = false;
     TMainMenu* m_menu = nullptr;
+    int m_loadedClientWidth = -1;
+    int m_loadedClientHeight = -1;
 };
 
 // The form class that resources name; it publishes the form's properties.

@@ -28,9 +28,9 @@ namespace {
 constexpr std::string_view kGallery = R"(object GalleryForm: TForm
   Left = 0
   Top = 0
-  Width = 640
-  Height = 480
   Caption = 'Gallery'
+  ClientHeight = 460
+  ClientWidth = 640
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
@@ -285,7 +285,8 @@ TEST_F(GalleryTest, ResourceBuildsEveryControl)
 {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Name(), "GalleryForm");
-    EXPECT_EQ(form->ClientHeight(), 480 - TMainMenu::kBarHeight);
+    EXPECT_EQ(form->ClientHeight(), 460) << "the menu bar comes on top of the client area";
+    EXPECT_EQ(form->Height(), 460 + TMainMenu::kBarHeight);
     auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memNotes"));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->Lines().Count(), 2);
@@ -353,6 +354,18 @@ TEST_F(GalleryTest, IsDrawnAndSavedAsAPng)
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     if (!outDir)
         std::filesystem::remove_all(folder);
+}
+
+TEST_F(GalleryTest, AHiddenFormIsDrawnToo)
+{
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->Visible());
+    std::unique_ptr<TBitmap> image = form->GetFormImage();
+    std::set<TColor> colours;
+    for (int y = 0; y < image->Height(); y += 3)
+        for (int x = 0; x < image->Width(); x += 3)
+            colours.insert(image->Image().Pixel(x, y));
+    EXPECT_GT(colours.size(), 4u);
 }
 
 TEST_F(GalleryTest, KeyboardWorksOnTheLoadedForm)
