@@ -84,8 +84,10 @@ TClientDataSet::TClientDataSet(TComponent* owner)
 TClientDataSet::~TClientDataSet()
 {
     for (int i = 0; i < FieldCount(); ++i) {
-        if (auto* field = dynamic_cast<TDataSetField*>(Fields(i)); field && field->NestedDataSet())
+        if (auto* field = dynamic_cast<TDataSetField*>(Fields(i)); field && field->NestedDataSet()) {
             field->NestedDataSet()->DataSetFieldDestroyed();
+            field->SetNestedDataSet(nullptr);
+        }
     }
 }
 

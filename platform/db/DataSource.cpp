@@ -83,7 +83,7 @@ void TDataSource::DataEvent(TDataEvent event, TField* info)
         const TDataSetState prior = m_lastState;
         m_lastState = state;
         NotifyLinks(event, info);
-        if (state != prior) {
+        if (state != prior && !HasState(csDestroying)) {
             OnStateChange(this);
             if (prior == dsInactive)
                 OnDataChange(this, nullptr);

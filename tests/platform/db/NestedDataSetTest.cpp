@@ -1,6 +1,8 @@
 #include "DbFixture.h"
 
+#include "platform/db/NumericFields.h"
 #include "platform/db/ObjectFields.h"
+#include "platform/db/StringField.h"
 
 namespace plat::test {
 namespace {
@@ -160,6 +162,33 @@ TEST_F(NestedDataSets, CancelUpdatesDropsAPendingDetailEditOfARemovedOrder)
     EXPECT_EQ(master->RecordCount(), 3);
     EXPECT_EQ(master->FieldByName("CUSTOMER")->AsString(), "cid");
     EXPECT_TRUE(detail->IsEmpty()) << "the detail follows the order now current";
+}
+
+TEST_F(NestedDataSets, APersistentDataSetFieldKeepsItsDetailAcrossReopening)
+{
+    TClientDataSet* orders2 = MakeClientDataSet("cdsOrders2", "pvdOrders");
+    auto* id = new TIntegerField(&module);
+    id->SetFieldName("ID");
+    id->SetDataSet(orders2);
+    auto* customer = new TStringField(&module);
+    customer->SetFieldName("CUSTOMER");
+    customer->SetSize(10);
+    customer->SetDataSet(orders2);
+    auto* lines = new TDataSetField(&module);
+    lines->SetFieldName("LINES");
+    lines->SetDataSet(orders2);
+    auto* lines2 = new TClientDataSet(&module);
+    lines2->SetDataSetField(lines);
+    orders2->Open();
+    lines2->Open();
+    EXPECT_EQ(Column(*lines2, "ITEM"), (Names{"bolt", "nut"}));
+    orders2->Close();
+    EXPECT_FALSE(lines2->Active());
+    orders2->Open();
+    orders2->Next();
+    lines2->Open();
+    EXPECT_EQ(lines2->DataSetField(), lines);
+    EXPECT_EQ(Column(*lines2, "ITEM"), (Names{"gear"}));
 }
 
 } // namespace
