@@ -1,8 +1,12 @@
 #include "platform/db/DBCheckBox.h"
 #include "platform/db/DBComboBox.h"
 #include "platform/db/DBEdit.h"
+#include "platform/db/DBNavigator.h"
 #include "platform/db/DBRadioGroup.h"
+#include "platform/db/DbControlClasses.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/WwDBGrid.h"
+#include "platform/rtti/ClassRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "tests/platform/db/DbFixture.h"
@@ -247,6 +251,63 @@ TEST_F(DbControlsTest, RadioGroupChoosesByValuesAndWritesTheClickedOne)
     EXPECT_EQ(group->Value(), "A");
     cds->Post();
     EXPECT_EQ(Field("GRP").AsString(), "A");
+}
+
+TEST_F(DbControlsTest, GridSelectsAFieldAndMovesTheCursor)
+{
+    auto* grid = new TwwDBGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 380, 200);
+    grid->SetDataSource(source);
+    EXPECT_EQ(grid->ColCount(), 1 + cds->FieldCount());
+    EXPECT_EQ(grid->RowCount(), 1 + cds->RecordCount());
+    EXPECT_EQ(grid->SelectedField(), &Field("ID"));
+    Focus(*grid);
+    KeyClick(*form, Qt::Key_Right);
+    EXPECT_EQ(grid->SelectedField(), &Field("NAME"));
+    KeyClick(*form, Qt::Key_Down);
+    EXPECT_EQ(Field("NAME").AsString(), "pear");
+    TRect cell = grid->CellRect(3, 4);
+    MouseClick(*grid, QPoint(cell.Left + 3, cell.Top + 3));
+    EXPECT_EQ(grid->SelectedField(), &Field("GRP"));
+    EXPECT_EQ(Field("NAME").AsString(), "kiwi");
+    cds->First();
+    EXPECT_EQ(grid->Row(), 1) << "the grid follows the dataset";
+    grid->SetSelectedField(&Field("QTY"));
+    EXPECT_EQ(grid->SelectedIndex(), 3);
+    EXPECT_EQ(GetDataLink(grid)->DataSource(), source);
+}
+
+TEST_F(DbControlsTest, NavigatorHintsAndButtons)
+{
+    auto* navigator = new TDBNavigator(form);
+    navigator->SetParent(form);
+    navigator->SetDataSource(source);
+    navigator->Hints().SetText("\nBack\n");
+    EXPECT_EQ(navigator->ButtonHint(TNavigateBtn::nbFirst), "First record") << "an empty line keeps the built-in hint";
+    EXPECT_EQ(navigator->ButtonHint(TNavigateBtn::nbPrior), "Back");
+    EXPECT_EQ(navigator->ButtonHint(TNavigateBtn::nbRefresh), "Refresh data");
+    EXPECT_FALSE(navigator->ButtonEnabled(TNavigateBtn::nbPrior)) << "on the first record";
+    EXPECT_FALSE(navigator->ButtonEnabled(TNavigateBtn::nbPost));
+    form->Show();
+    TRect next = navigator->ButtonRect(TNavigateBtn::nbNext);
+    MouseClick(*navigator, QPoint(next.Left + 3, next.Top + 3));
+    EXPECT_EQ(Field("NAME").AsString(), "pear");
+    navigator->SetVisibleButtons({TNavigateBtn::nbDelete});
+    EXPECT_EQ(navigator->ButtonRect(TNavigateBtn::nbNext), TRect{});
+    TRect del = navigator->ButtonRect(TNavigateBtn::nbDelete);
+    MouseClick(*navigator, QPoint(del.Left + 3, del.Top + 3));
+    EXPECT_EQ(dialogs.size(), 1u) << "deleting asks first";
+    EXPECT_EQ(cds->RecordCount(), 4);
+}
+
+TEST(DbControlClassesTest, FormResourcesFindTheDataAwareControlsByName)
+{
+    RegisterDbControlClasses();
+    for (const char* name : {"TDBEdit", "TDBCheckBox", "TDBComboBox", "TDBRadioGroup", "TwwDBGrid", "TDBNavigator"})
+        EXPECT_NE(GetClass(name), nullptr) << name;
+    EXPECT_TRUE(TwwDBGrid::StaticClass().InheritsFrom(TwwCustomDBGrid::StaticClass()));
+    EXPECT_TRUE(TwwDBGrid::StaticClass().InheritsFrom(TCustomGrid::StaticClass()));
 }
 
 } // namespace
