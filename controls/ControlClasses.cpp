@@ -5,7 +5,11 @@
 #include "controls/F2Button.h"
 #include "controls/FDbChkBox.h"
 #include "controls/GSpdBtn.h"
+#include "controls/OruCheckBox.h"
+#include "controls/OruListView.h"
+#include "controls/OruMaskEdit.h"
 #include "controls/QvxEdit.h"
+#include "controls/SelectPnl.h"
 #include "platform/rtti/ClassRegistry.h"
 
 namespace qvx {
@@ -17,6 +21,10 @@ void RegisterQvxControls()
         &TGSpeedButton::StaticClass(),
         &TF2Button::StaticClass(),
         &TExtPageControl::StaticClass(),
+        &TSelectPanel::StaticClass(),
+        &TOruCheckBox::StaticClass(),
+        &TOruMaskEdit::StaticClass(),
+        &TOruListView::StaticClass(),
         &TFDbCheckBox::StaticClass(),
     });
 #ifndef QVX_LINE7

@@ -1,0 +1,396 @@
+#include "controls/SelectPnl.h"
+
+#include "environment/GBText.h"
+#include "platform/rtti/ClassRegistry.h"
+#include "platform/rtti/PropAccess.h"
+#include "platform/ui/Edit.h"
+#include "tests/controls/ControlsTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qvx {
+namespace {
+
+using namespace plat;
+using enum TSelectStyle;
+
+// A form that notes the lookup requests it receives.
+class TLookupForm : public TForm {
+public:
+    explicit TLookupForm(std::vector<std::string>& log) : TForm(nullptr), m_log(log) {}
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_LOOKUPREQUEST)
+            m_log.push_back(reinterpret_cast<TControl*>(message.LParam) == m_expected ? "lookup expected" : "lookup other");
+        TForm::WndProc(message);
+    }
+    TControl* m_expected = nullptr;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class SelectPanelTest : public test::FormFixtureBase, public ::testing::Test {
+protected:
+    SelectPanelTest()
+        : FormFixtureBase(new TLookupForm(log))
+    {
+        lookupForm = static_cast<TLookupForm*>(form);
+        panel = Add<TSelectPanel>("selCode", 10, 10);
+        panel->SetCaption("Code");
+    }
+
+    std::vector<std::string> Captions()
+    {
+        std::vector<std::string> captions;
+        for (int i = 0; i < panel->Items().Count(); ++i)
+            captions.push_back(panel->Items().Item(i)->Caption());
+        return captions;
+    }
+
+    void AddItems(std::initializer_list<std::pair<const char*, const char*>> rows)
+    {
+        for (auto [caption, sub] : rows) {
+            TListItem* item = panel->Items().Add();
+            item->SetCaption(caption);
+            if (*sub)
+                item->SubItems().Add(sub);
+        }
+    }
+
+    static int Right(const TControl* c) { return c->Left() + c->Width(); }
+
+    std::vector<std::string> log;
+    TLookupForm* lookupForm = nullptr;
+    TSelectPanel* panel = nullptr;
+};
+
+TEST_F(SelectPanelTest, StartsAsARangeWithItsParts)
+{
+    EXPECT_EQ(panel->Width(), 353);
+    EXPECT_EQ(panel->Height(), 45);
+    EXPECT_EQ(panel->Style(), sp_Range);
+    EXPECT_EQ(panel->OtherWidth(), 200);
+    EXPECT_EQ(panel->OtherHeight(), 105);
+    EXPECT_EQ(panel->HintWord(), GBText(u8"区间选择"));
+    EXPECT_EQ(panel->ChoiceCheckBox()->Caption(), GBText(u8"区间选择"));
+    EXPECT_FALSE(panel->ChoiceCheckBox()->Visible());
+    EXPECT_TRUE(panel->RangePanel()->Visible());
+    EXPECT_FALSE(panel->ListPanel()->Visible());
+    EXPECT_EQ(panel->FromLabel()->Caption(), GBText(u8"起"));
+    EXPECT_EQ(panel->ToLabel()->Caption(), GBText(u8"止"));
+    EXPECT_EQ(panel->FromButton()->GlyphIndex(), 8);
+    EXPECT_EQ(panel->DeleteButton()->GlyphIndex(), 47);
+    EXPECT_EQ(panel->ClearButton()->GlyphIndex(), 4);
+    EXPECT_EQ(panel->ClearButton()->NumGlyphs(), 2);
+    EXPECT_EQ(panel->FromEdit()->Hint(), GBText(u8"区间选择-起始信息"));
+    EXPECT_EQ(panel->ClearButton()->Hint(), GBText(u8"多选-删除己选信息"));
+    EXPECT_EQ(panel->ListView()->ViewStyle(), TViewStyle::vsReport);
+}
+
+TEST_F(SelectPanelTest, LeavingTheRangeStyleSwapsTheSizes)
+{
+    panel->SetStyle(sp_Discrete);
+    EXPECT_EQ(panel->BoundsRect(), Bounds(10, 10, 200, 105));
+    EXPECT_EQ(panel->OtherWidth(), 353);
+    EXPECT_EQ(panel->OtherHeight(), 45);
+    EXPECT_FALSE(panel->RangePanel()->Visible());
+    EXPECT_TRUE(panel->ListPanel()->Visible());
+    panel->SetStyle(sp_UserChoice);
+    EXPECT_EQ(panel->Width(), 200) << "between the other styles the size stays";
+    panel->SetStyle(sp_Range);
+    EXPECT_EQ(panel->Width(), 353);
+    EXPECT_EQ(panel->Height(), 45);
+
+    panel->SetUseVertical(true);
+    EXPECT_EQ(panel->Width(), 200) << "the vertical range uses the other size";
+    panel->SetStyle(sp_Discrete);
+    EXPECT_EQ(panel->Width(), 200) << "no swap out of a vertical range";
+}
+
+TEST_F(SelectPanelTest, AStyleChangeCanBeRefusedOrRedirected)
+{
+    std::vector<std::string> events;
+    panel->OnStyleChanging = [&](TObject*, TSelectStyle now, TSelectStyle& next, bool& accept) {
+        events.push_back("changing " + std::to_string(int(now)) + "->" + std::to_string(int(next)));
+        accept = next != sp_Discrete;
+        next = sp_UserChoice;
+    };
+    panel->OnStyleChange = [&](TObject*, TSelectStyle old, TSelectStyle next) {
+        events.push_back("change " + std::to_string(int(old)) + "->" + std::to_string(int(next)));
+    };
+    panel->SetStyle(sp_Discrete);
+    EXPECT_EQ(panel->Style(), sp_Range);
+    EXPECT_EQ(panel->Width(), 353);
+    panel->SetStyle(sp_Range);
+    EXPECT_EQ(panel->Style(), sp_UserChoice);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing 0->1", "changing 0->0", "change 0->2"}));
+}
+
+TEST_F(SelectPanelTest, TheHorizontalRangeSitsSideBySide)
+{
+    TPanel* range = panel->RangePanel();
+    EXPECT_EQ(range->Left(), 2);
+    EXPECT_EQ(range->Width(), 353 - 2 - 1 - 2);
+    int top = (range->Height() - panel->FromEdit()->Height()) / 2;
+    for (TControl* part : std::initializer_list<TControl*>{panel->FromLabel(), panel->FromEdit(), panel->FromButton(),
+                                                           panel->ToLabel(), panel->ToEdit(), panel->ToButton()})
+        EXPECT_EQ(part->Top(), top);
+    EXPECT_EQ(panel->FromLabel()->Left(), 2);
+    EXPECT_EQ(panel->FromEdit()->Left(), Right(panel->FromLabel()) + 1);
+    EXPECT_EQ(panel->FromButton()->Left(), Right(panel->FromEdit()) + 2);
+    EXPECT_EQ(panel->ToLabel()->Left(), Right(panel->FromButton()) + 2);
+    EXPECT_EQ(panel->ToEdit()->Left(), Right(panel->ToLabel()) + 2);
+    EXPECT_EQ(panel->ToButton()->Left(), Right(panel->ToEdit()) + 2);
+    int labels = 2 + panel->FromLabel()->Width() + panel->ToLabel()->Width();
+    EXPECT_EQ(panel->FromEdit()->Width(), (range->Width() - labels - 23 - 23 - 8) / 2);
+    EXPECT_EQ(panel->ToEdit()->Width(), panel->FromEdit()->Width());
+
+    panel->SetCanOpenWin(false);
+    EXPECT_FALSE(panel->FromButton()->Visible());
+    EXPECT_EQ(panel->ToLabel()->Left(), Right(panel->FromEdit()) + 4);
+    EXPECT_EQ(panel->FromEdit()->Width(), (range->Width() - labels - 4) / 2);
+}
+
+TEST_F(SelectPanelTest, TheVerticalRangeStacksFromAboveTo)
+{
+    auto words = std::make_unique<TStringList>();
+    words->Add("From");
+    words->Add("Fr");
+    panel->SetBeginWords(words.get());
+    EXPECT_EQ(panel->FromLabel()->Caption(), "From");
+    panel->SetUseVertical(true);
+    EXPECT_EQ(panel->FromLabel()->Caption(), "Fr") << "the second word serves the vertical layout";
+    int h = panel->RangePanel()->Height();
+    int gap = (h - 24 - 24) / 3;
+    EXPECT_EQ(panel->FromLabel()->Top(), gap);
+    EXPECT_EQ(panel->FromEdit()->Top(), gap);
+    EXPECT_EQ(panel->ToEdit()->Top(), gap + gap + 24);
+    EXPECT_EQ(panel->ToEdit()->Left(), panel->FromEdit()->Left());
+    EXPECT_EQ(panel->ToEdit()->Width(), panel->FromEdit()->Width());
+    EXPECT_EQ(panel->ToButton()->Left(), panel->FromButton()->Left());
+    EXPECT_EQ(panel->FromButton()->Left(), Right(panel->FromEdit()) + 1);
+    EXPECT_EQ(Right(panel->FromButton()) + 1, panel->RangePanel()->Width());
+
+    panel->SetBeginWords(std::make_unique<TStringList>().get());
+    EXPECT_EQ(panel->BeginWords()->Count(), 0);
+    EXPECT_EQ(panel->FromLabel()->Caption(), "Fr") << "an empty list changes nothing else";
+}
+
+TEST_F(SelectPanelTest, TheListHasItsButtonsAtTheRight)
+{
+    panel->SetStyle(sp_Discrete);
+    TOruListView* list = panel->ListView();
+    EXPECT_EQ(list->Top(), 0);
+    EXPECT_EQ(list->Height(), panel->ListPanel()->Height());
+    EXPECT_EQ(list->Width(), panel->ListPanel()->Width() - 23 - 3);
+    EXPECT_EQ(panel->ListButton()->Left(), list->Width() + 2);
+    EXPECT_EQ(panel->DeleteButton()->Top(), 23);
+    EXPECT_EQ(panel->ClearButton()->Top(), 46);
+    EXPECT_EQ(panel->ClearButton()->Left(), panel->ListButton()->Left());
+}
+
+TEST_F(SelectPanelTest, TheUserChoosesWithTheCheckBox)
+{
+    panel->SetStyle(sp_UserChoice);
+    int typeClicks = 0;
+    panel->OnTypeClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        ++typeClicks;
+    };
+    TOruCheckBox* box = panel->ChoiceCheckBox();
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->Left(), 16);
+    EXPECT_TRUE(panel->RangePanel()->Visible());
+    EXPECT_TRUE(panel->RangeInUse());
+    EXPECT_EQ(panel->FromLabel()->Caption(), GBText(u8"起"));
+    EXPECT_EQ(panel->RangePanel()->Width(), panel->Width() - 4);
+
+    panel->SetUserChoice(false);
+    EXPECT_FALSE(panel->RangePanel()->Visible());
+    EXPECT_TRUE(panel->ListPanel()->Visible());
+    EXPECT_EQ(typeClicks, 1);
+
+    form->Show();
+    plat::test::MouseClick(*box);
+    EXPECT_TRUE(panel->UserChoice());
+    EXPECT_TRUE(panel->RangePanel()->Visible());
+    EXPECT_EQ(typeClicks, 2);
+}
+
+TEST_F(SelectPanelTest, LeavingThePanelPutsAReversedRangeInOrder)
+{
+    auto* outside = Add<TEdit>("edtOutside", 10, 200);
+    panel->SetValueType(TValueType::vt_Number);
+    int exits = 0;
+    panel->OnExit = [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        ++exits;
+    };
+    form->Show();
+    panel->FromEdit()->SetFocus();
+    plat::test::TypeText(*panel->FromEdit(), " 20 ");
+    plat::test::KeyClick(*form, Qt::Key_Tab);
+    ASSERT_TRUE(panel->ToEdit()->Focused());
+    EXPECT_EQ(exits, 0) << "moving inside the panel is no exit";
+    plat::test::TypeText(*panel->ToEdit(), "3");
+    plat::test::KeyClick(*form, Qt::Key_Tab);
+    ASSERT_TRUE(outside->Focused());
+    EXPECT_EQ(panel->FromEdit()->Text(), "3");
+    EXPECT_EQ(panel->ToEdit()->Text(), "20");
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(SelectPanelTest, AMaskBeginningWithABangKeepsTheBlanks)
+{
+    panel->SetEditMask("!ccc;1; ");
+    panel->FromEdit()->SetText("b  ");
+    panel->ToEdit()->SetText(" a ");
+    std::string from = panel->FromEdit()->Text();
+    ASSERT_NE(from, "b");
+    panel->LeavePanel();
+    EXPECT_EQ(panel->ToEdit()->Text(), from) << "reversed, and not trimmed";
+
+    panel->SetEditMask("");
+    panel->FromEdit()->SetText(" b ");
+    panel->ToEdit()->SetText(" a");
+    panel->LeavePanel();
+    EXPECT_EQ(panel->FromEdit()->Text(), "a");
+    EXPECT_EQ(panel->ToEdit()->Text(), "b");
+}
+
+TEST_F(SelectPanelTest, TheEditMaskGivesTheBlankMaskText)
+{
+    panel->FromEdit()->SetText("12");
+    int changes = 0;
+    panel->FromEdit()->OnChange = [&](TObject*) { ++changes; };
+    panel->SetEditMask("99/99;1;_");
+    EXPECT_EQ(panel->EditMask(), "99/99;1;_");
+    EXPECT_EQ(panel->ToEdit()->EditMask(), "99/99;1;_");
+    TOruMaskEdit empty(nullptr);
+    empty.SetEditMask("99/99;1;_");
+    EXPECT_EQ(panel->BlankMaskText(), empty.Text());
+    EXPECT_EQ(changes, 0) << "the mask is set without notifications";
+
+    panel->SetValueType(TValueType::vt_String);
+    panel->FromEdit()->SetText(panel->BlankMaskText());
+    panel->ToEdit()->SetText("01/01");
+    panel->LeavePanel();
+    EXPECT_EQ(panel->ToEdit()->Text(), "01/01") << "a blank end is never ordered";
+}
+
+TEST_F(SelectPanelTest, ALookupButtonFocusesItsControlAndAsksTheForm)
+{
+    TObject* openedFor = nullptr;
+    panel->OnOpenWinClick = [&](TObject* sender, TObject* control) {
+        EXPECT_EQ(sender, panel);
+        openedFor = control;
+        log.push_back("open");
+    };
+    lookupForm->m_expected = panel->ToEdit();
+    form->Show();
+    plat::test::MouseClick(*panel->ToButton());
+    EXPECT_TRUE(panel->ToEdit()->Focused());
+    EXPECT_EQ(openedFor, panel->ToEdit());
+    EXPECT_EQ(log, (std::vector<std::string>{"lookup expected", "open"}));
+}
+
+TEST_F(SelectPanelTest, DeleteRemovesOnlyTheFocusedItemUnlessRefused)
+{
+    panel->SetStyle(sp_Discrete);
+    AddItems({{"a", ""}, {"b", ""}, {"c", ""}});
+    form->Show();
+    panel->ListView()->SetItemIndex(1);
+    bool accept = false;
+    panel->OnDeleteClick = [&](TObject* sender, bool& ok) {
+        EXPECT_EQ(sender, panel->DeleteButton());
+        ok = accept;
+    };
+    plat::test::MouseClick(*panel->DeleteButton());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c"}));
+    accept = true;
+    plat::test::MouseClick(*panel->DeleteButton());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "c"}));
+
+    int cleared = 0;
+    panel->OnClearClick = [&](TObject*) { ++cleared; };
+    plat::test::MouseClick(*panel->ClearButton());
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(panel->ListView()->Focused());
+}
+
+TEST_F(SelectPanelTest, DuplicatesGoByTheirCase)
+{
+    panel->SetStyle(sp_Discrete);
+    AddItems({{"x", ""}, {"Abc", ""}, {"abc", ""}});
+    panel->SetCheckDuplicate(TCheckDuplicate::cd_CheckCase);
+    EXPECT_TRUE(panel->SortListBox());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Abc", "abc", "x"}));
+    panel->SetCheckDuplicate(TCheckDuplicate::cd_CaseInsensitive);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Abc", "x"}));
+}
+
+TEST_F(SelectPanelTest, AColumnClickSortsAndASecondOneReverses)
+{
+    panel->SetStyle(sp_Discrete);
+    auto captions = std::make_unique<TStringList>();
+    captions->Add("Code");
+    captions->Add("Name");
+    panel->SetColumnCaptions(captions.get());
+    EXPECT_EQ(panel->ColumnCaptions()->Count(), 2);
+    AddItems({{"b", "2"}, {"a", "1"}, {"c", "1"}, {"B", ""}});
+    panel->ColumnClick(1);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"B", "a", "c", "b"})) << "ties by the caption";
+    panel->ColumnClick(1);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "c", "a", "B"}));
+    panel->ColumnClick(0);
+    EXPECT_FALSE(panel->SortDescending());
+    EXPECT_EQ(Captions()[0], "a");
+
+    form->Show();
+    panel->ListView()->SetFocus();
+    TOruListView* list = panel->ListView();
+    plat::test::MouseClick(*list, QPoint(2 + list->Columns().Items(0)->Width() + 3, 4));
+    EXPECT_EQ(panel->SortColumn(), 1) << "a press on the header is a column click";
+}
+
+TEST_F(SelectPanelTest, EnablingReachesEveryPart)
+{
+    panel->SetEnabled(false);
+    EXPECT_FALSE(panel->FromEdit()->Enabled());
+    EXPECT_FALSE(panel->ListView()->Enabled());
+    EXPECT_FALSE(panel->ClearButton()->Enabled());
+    panel->SetEnabled(true);
+    EXPECT_TRUE(panel->ToButton()->Enabled());
+}
+
+TEST_F(SelectPanelTest, ChildHintsGoToThePartsTheyName)
+{
+    auto hints = std::make_unique<TStringList>();
+    hints->Add("choice");
+    hints->Add("from");
+    panel->SetChildHints(hints.get());
+    EXPECT_EQ(panel->ChoiceCheckBox()->Hint(), "choice");
+    EXPECT_EQ(panel->FromEdit()->Hint(), "from");
+    EXPECT_EQ(panel->ToEdit()->Hint(), GBText(u8"区间选择-截止信息")) << "parts past the list keep theirs";
+}
+
+TEST_F(SelectPanelTest, ResourcesNameItsEnumerations)
+{
+    ASSERT_NE(GetClass("TSelectPanel"), nullptr);
+    SetEnumProp(*panel, "Style", "sp_Discrete");
+    EXPECT_EQ(panel->Style(), sp_Discrete);
+    SetEnumProp(*panel, "DateType", "dt_YYYMMDD");
+    EXPECT_EQ(panel->DateType(), TDateType::dt_YYYMMDD);
+    SetEnumProp(*panel, "ValueType", "vt_Float");
+    EXPECT_EQ(GetEnumProp(*panel, "ValueType"), "vt_Float");
+}
+
+} // namespace
+} // namespace qvx
