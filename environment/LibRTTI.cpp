@@ -1,5 +1,12 @@
 #include "environment/LibRTTI.h"
 
+#include "controls/FDbChkBox.h"
+#include "environment/QvxUtils.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/StrUtils.h"
+#include "platform/db/DBComboBox.h"
+#include "platform/db/DBRadioGroup.h"
+#include "platform/db/Field.h"
 #include "platform/rtti/ClassInfo.h"
 #include "platform/rtti/PropAccess.h"
 
@@ -30,6 +37,51 @@ bool MethodKind(plat::TTypeKind kind)
 {
     return kind == plat::TTypeKind::Method;
 }
+
+bool IsBoundChoice(const plat::TComponent& component)
+{
+    return component.Is<plat::TDBComboBox>() || component.Is<plat::TDBRadioGroup>() || component.Is<TFDbCheckBox>();
+}
+
+void ColorBoundComponents(plat::TComponent& form, const std::string& dataField, plat::TColor color)
+{
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        plat::TComponent* component = form.Components(i);
+        if (IsBoundChoice(*component) && color != kBoundChoiceColor)
+            continue;
+        if (plat::SameText(GetStrPropByName(component, "DataField"), dataField))
+            SetOrdPropByName(component, "Color", color);
+    }
+}
+
+// Text cut to at most size bytes without splitting a double-byte character.
+std::string CutToSize(const std::string& text, int size)
+{
+    if (size <= 0 || int(text.size()) <= size)
+        return text;
+    const int codePage = plat::AnsiCodePage();
+    int pos = 0;
+    while (pos < size) {
+        const bool lead = plat::IsLeadByte(static_cast<unsigned char>(text[std::size_t(pos)]), codePage);
+        if (lead && pos == size - 1)
+            return text.substr(0, std::size_t(size - 1));
+        pos += lead ? 2 : 1;
+    }
+    return text;
+}
+
+// Puts the field's read-only flag back however the write ends.
+class ReadOnlyRestorer {
+public:
+    explicit ReadOnlyRestorer(plat::TField& field) : m_field(field), m_readOnly(field.ReadOnly()) {}
+    ~ReadOnlyRestorer() { m_field.SetReadOnly(m_readOnly); }
+    ReadOnlyRestorer(const ReadOnlyRestorer&) = delete;
+    ReadOnlyRestorer& operator=(const ReadOnlyRestorer&) = delete;
+
+private:
+    plat::TField& m_field;
+    bool m_readOnly;
+};
 
 } // namespace
 
@@ -77,6 +129,35 @@ void SetMethodPropByName(plat::TObject* object, std::string_view propName, const
 std::string GetComponentName(const plat::TComponent* component)
 {
     return component ? component->Name() : std::string();
+}
+
+void SetColorByDataFields(plat::TComponent* form, std::string dataFields, std::string_view separator,
+                          plat::TColor color)
+{
+    if (!form)
+        return;
+    for (;;) {
+        std::string name;
+        SplitFirst(dataFields, separator, name);
+        name = plat::Trim(name);
+        if (name.empty())
+            return;
+        ColorBoundComponents(*form, name, color);
+    }
+}
+
+bool AssignFieldText(plat::TField* field, const std::string& text, bool useEditText)
+{
+    if (!field)
+        return false;
+    ReadOnlyRestorer restorer(*field);
+    field->SetReadOnly(false);
+    const plat::TFieldType type = field->DataType();
+    if (useEditText && (type == plat::ftSmallint || type == plat::ftInteger || type == plat::ftFloat))
+        field->SetText(text);
+    else
+        field->SetAsString(type == plat::ftMemo ? text : CutToSize(text, field->Size()));
+    return true;
 }
 
 } // namespace qvx
