@@ -1,6 +1,7 @@
 #include "platform/db/ChangeLog.h"
 
 #include "platform/db/DataPacket.h"
+#include "platform/db/ValueCompare.h"
 
 namespace plat {
 
@@ -140,6 +141,53 @@ void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<co
             MergeRow(store, row, touched);
         for (auto& nested : row->Nested)
             MergeApplied(*nested, refusedIds, touched);
+    }
+}
+
+void ReconcileRow(TReconcileAction action, TRowStore& owner, TRecordRow* row, const Variant& current,
+                  std::set<const TRecordRow*>& touched)
+{
+    const bool onServer = current.IsArray() && ListCount(current) == static_cast<int>(row->Values.size());
+    const auto copyServerValues = [&](std::vector<Variant>& into, bool onlyUnchanged) {
+        for (size_t c = 0; c < into.size(); ++c) {
+            // Detail columns carry the provider's detail rows: those stay as they are here.
+            if (!current.At(static_cast<int>(c)).IsArray() && (!onlyUnchanged || SameValue(row->Values[c], row->Original[c])))
+                into[c] = current.At(static_cast<int>(c));
+        }
+    };
+    switch (action) {
+    case raSkip:
+    case raAbort:
+    case raCorrect: return;
+    case raCancel: RevertRow(owner, row, touched); return;
+    case raRefresh:
+        if (!onServer) {
+            const bool fromServer = row->FromServer;
+            RevertRow(owner, row, touched);
+            if (fromServer)
+                owner.Remove(row);
+            return;
+        }
+        copyServerValues(row->Values, false);
+        row->Status = usUnmodified;
+        row->Original.clear();
+        row->FromServer = true;
+        touched.insert(row);
+        return;
+    case raMerge:
+        if (onServer && row->Status == usModified) {
+            copyServerValues(row->Values, true);
+            copyServerValues(row->Original, false);
+        } else if (onServer && row->Status == usDeleted) {
+            copyServerValues(row->Original, false);
+        } else if (!onServer && row->Status == usModified) {
+            row->FromServer = false;
+            row->Status = usInserted;
+            row->Original.clear();
+        } else if (!onServer && row->Status == usDeleted) {
+            MergeRow(owner, row, touched);
+        }
+        return;
     }
 }
 

@@ -50,6 +50,10 @@ void MergeRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& to
 // Merges every row that needed applying, except the refused ones and the
 // details of refused rows.
 void MergeApplied(TRowStore& store, const std::set<int>& refusedIds, std::set<const TRecordRow*>& touched);
+// Applies the action chosen for a row the provider refused; current holds
+// the provider's values of the row (a list), or nothing when it has none.
+void ReconcileRow(TReconcileAction action, TRowStore& owner, TRecordRow* row, const Variant& current,
+                  std::set<const TRecordRow*>& touched);
 // The delta rows of a store (docs/data-packets.md), details nested.
 Variant BuildDeltaRows(const TRowStore& store, const std::vector<TFieldDef>& defs);
 // The current rows of a store in data-packet form, details nested.

@@ -703,7 +703,7 @@ void TClientDataSet::Reconcile(const std::vector<TReconcileInfo>& errors)
             break;
         const int keep = CurrentId();
         std::set<const TRecordRow*> touched;
-        ApplyAction(action, row, *owner, info, touched);
+        ReconcileRow(action, *owner, row, info.CurValues, touched);
         m_log.Forget(touched);
         // The next handler may read any dataset of the tree.
         if (!touched.empty())
@@ -745,54 +745,6 @@ TReconcileAction TClientDataSet::AskReconcile(TRecordRow& row, TRowStore& owner,
     }
     target->m_reconciling.reset();
     return action;
-}
-
-void TClientDataSet::ApplyAction(TReconcileAction action, TRecordRow* row, TRowStore& owner, const TReconcileInfo& info,
-                                 std::set<const TRecordRow*>& touched)
-{
-    const Variant& current = info.CurValues;
-    const bool onServer = current.IsArray() && ListCount(current) == static_cast<int>(row->Values.size());
-    const auto copyServerValues = [&](std::vector<Variant>& into, bool onlyUnchanged) {
-        for (size_t c = 0; c < into.size(); ++c) {
-            // Detail columns carry the provider's detail rows: those stay as they are here.
-            if (!current.At(static_cast<int>(c)).IsArray() && (!onlyUnchanged || SameValue(row->Values[c], row->Original[c])))
-                into[c] = current.At(static_cast<int>(c));
-        }
-    };
-    switch (action) {
-    case raSkip:
-    case raAbort:
-    case raCorrect: return;
-    case raCancel: RevertRow(owner, row, touched); return;
-    case raRefresh:
-        if (!onServer) {
-            const bool fromServer = row->FromServer;
-            RevertRow(owner, row, touched);
-            if (fromServer)
-                owner.Remove(row);
-            return;
-        }
-        copyServerValues(row->Values, false);
-        row->Status = usUnmodified;
-        row->Original.clear();
-        row->FromServer = true;
-        touched.insert(row);
-        return;
-    case raMerge:
-        if (onServer && row->Status == usModified) {
-            copyServerValues(row->Values, true);
-            copyServerValues(row->Original, false);
-        } else if (onServer && row->Status == usDeleted) {
-            copyServerValues(row->Original, false);
-        } else if (!onServer && row->Status == usModified) {
-            row->FromServer = false;
-            row->Status = usInserted;
-            row->Original.clear();
-        } else if (!onServer && row->Status == usDeleted) {
-            MergeRow(owner, row, touched);
-        }
-        return;
-    }
 }
 
 } // namespace plat

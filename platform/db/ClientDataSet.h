@@ -135,8 +135,6 @@ private:
     int CurrentId() const;
     void Reconcile(const std::vector<TReconcileInfo>& errors);
     TReconcileAction AskReconcile(TRecordRow& row, TRowStore& owner, const TReconcileInfo& info);
-    void ApplyAction(TReconcileAction action, TRecordRow* row, TRowStore& owner, const TReconcileInfo& info,
-                     std::set<const TRecordRow*>& touched);
     TClientDataSet* DataSetShowing(const TRowStore& store);
     const TRecordRow* CurrentRow() const;
 
