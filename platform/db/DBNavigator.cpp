@@ -1,5 +1,6 @@
 #include "platform/db/DBNavigator.h"
 
+#include "platform/db/DataBinding.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/rtti/ForeignTypes.h"
@@ -101,13 +102,7 @@ TDataSource* TDBNavigator::DataSource() const
 
 void TDBNavigator::SetDataSource(TDataSource* source)
 {
-    if (source == DataSource())
-        return;
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
-    m_dataLink->SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
+    SetLinkDataSource(*m_dataLink, *this, source);
     Invalidate();
 }
 

@@ -22,15 +22,20 @@ TDataBinding::~TDataBinding()
     m_dataLink.SetDataSource(nullptr);
 }
 
+void SetLinkDataSource(TDataLink& link, TComponent& control, TDataSource* source)
+{
+    if (source == link.DataSource())
+        return;
+    if (TDataSource* old = link.DataSource())
+        old->RemoveFreeNotification(&control);
+    link.SetDataSource(source);
+    if (source)
+        source->FreeNotification(&control);
+}
+
 void TDataBinding::SetDataSource(TDataSource* source)
 {
-    if (source == m_dataLink.DataSource())
-        return;
-    if (TDataSource* old = m_dataLink.DataSource())
-        old->RemoveFreeNotification(&m_control);
-    m_dataLink.SetDataSource(source);
-    if (source)
-        source->FreeNotification(&m_control);
+    SetLinkDataSource(m_dataLink, m_control, source);
 }
 
 void TDataBinding::DataSourceRemoved(TComponent* component, TOperation operation)

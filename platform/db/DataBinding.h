@@ -12,6 +12,10 @@ class TDataSource;
 class TWinControl;
 class TField;
 
+// Points the control's link at source, moving the control's request to hear
+// of the source's end from the old source to the new one.
+void SetLinkDataSource(TDataLink& link, TComponent& control, TDataSource* source);
+
 // The binding that every data-aware control carries: its field data link,
 // the published DataField, DataSource and ReadOnly, and the answer to the
 // query for a control's data link. The control connects the link's

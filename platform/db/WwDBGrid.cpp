@@ -1,5 +1,6 @@
 #include "platform/db/WwDBGrid.h"
 
+#include "platform/db/DataBinding.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -54,13 +55,7 @@ TDataSource* TwwCustomDBGrid::DataSource() const
 
 void TwwCustomDBGrid::SetDataSource(TDataSource* source)
 {
-    if (source == DataSource())
-        return;
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
-    m_dataLink->SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
+    SetLinkDataSource(*m_dataLink, *this, source);
     LayoutFromDataSet();
 }
 
