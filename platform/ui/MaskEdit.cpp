@@ -133,6 +133,9 @@ std::string TMaskEdit::Text() const
 
 void TMaskEdit::Store(std::string shown)
 {
+    // The same text again keeps the selection, as an unmasked edit does.
+    if (shown == EditText())
+        return;
     int caret = CaretPos();
     TCustomEdit::SetText(shown);
     MoveCaret(caret, false);

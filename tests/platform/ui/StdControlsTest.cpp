@@ -113,6 +113,9 @@ TEST_F(ControlsTest, MaskEditTextAssignmentFollowsTheMask)
     edit->SetEditMask("99/99;1; ");
     edit->SetText("07/04");
     EXPECT_EQ(edit->Text(), "07/04");
+    edit->SelectAll();
+    edit->SetText("07/04");
+    EXPECT_EQ(edit->SelLength(), 5) << "the same text keeps the selection";
 }
 
 TEST_F(ControlsTest, MemoKeepsItsLinesAndItsText)
