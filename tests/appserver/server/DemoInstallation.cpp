@@ -1,6 +1,6 @@
 #include "tests/appserver/server/DemoInstallation.h"
 
-#include <gtest/gtest.h>
+#include "tests/appserver/storage/PgCluster.h"
 
 #include <filesystem>
 #include <cstdlib>
@@ -67,7 +67,7 @@ int RunTool(const std::string& program, const std::vector<std::string>& args, st
     int fromChild = -1;
     const pid_t pid = Spawn(Program(program), args, environment, toChild, fromChild);
     if (!input.empty() && write(toChild, input.data(), input.size()) < 0)
-        ADD_FAILURE() << "cannot write to " << program;
+        throw std::runtime_error("cannot write to " + program);
     close(toChild);
     std::string text;
     char buffer[4096];
@@ -115,11 +115,12 @@ plat::Variant LoginArray(const std::string& user, const std::string& company, co
                                    plat::Variant(database), plat::Variant(true), plat::Variant(false)});
 }
 
-Daemon::Daemon()
+Daemon::Daemon(std::vector<std::string> options)
 {
     int toChild = -1;
     int fromChild = -1;
-    m_pid = Spawn(Program("appsv08s"), {"--port", "0"}, {}, toChild, fromChild);
+    options.insert(options.begin(), {"--port", "0"});
+    m_pid = Spawn(Program("appsv08s"), options, {}, toChild, fromChild);
     close(toChild);
     // The daemon announces its port once it listens; EOF means it failed.
     std::string line;
@@ -153,7 +154,6 @@ int Daemon::Stop(int signal)
 
 } // namespace appsv::testing
 
-#include "tests/appserver/storage/PgCluster.h"
 
 namespace appsv::testing {
 

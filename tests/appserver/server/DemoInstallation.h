@@ -44,7 +44,7 @@ plat::Variant LoginArray(const std::string& user, const std::string& company = "
 // The daemon `appsv08s` as a child process on a free loopback port.
 class Daemon {
 public:
-    Daemon();
+    explicit Daemon(std::vector<std::string> options = {}); // beside --port 0
     ~Daemon(); // SIGTERM, then waits
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;

@@ -6,8 +6,6 @@
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/db/Field.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 namespace appsv::testing {
