@@ -1,0 +1,7 @@
+#include "module/ProgramForm.h"
+
+namespace qvx {
+
+TfrmRadicalClass frmRadicalClass = nullptr;
+
+} // namespace qvx
