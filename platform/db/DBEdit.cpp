@@ -3,30 +3,18 @@
 #include "platform/core/OSServices.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/ui/ControlProps.h"
+#include "platform/rtti/ClassBuilder.h"
 
 namespace plat {
 
 const TClassInfo& TDBEdit::StaticClass()
 {
-    static const TClassInfo& info = [] () -> const TClassInfo& {
-        using C = TDBEdit;
-        TClassBuilder<C, TMaskEdit> b("TDBEdit");
-        props::Appearance(b);
-        b.Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
-            .Ordinal("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleTypeInfo(),
-                     TBorderStyle::bsSingle)
-            .String("DataField", &C::DataField, &C::SetDataField)
-            .Object("DataSource", &C::DataSource, &C::SetDataSource)
-            .String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName)
-            .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
-            .Ordinal("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, CharTypeInfo(), char(0))
-            .Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false)
-            .Event("OnChange", &TCustomEdit::OnChange, "TNotifyEvent");
-        props::Focus(b, true);
-        props::MouseEvents(b);
-        return b.Build();
-    }();
+    using C = TDBEdit;
+    static const TClassInfo& info = TClassBuilder<C, TMaskEdit>("TDBEdit")
+        .String("DataField", &C::DataField, &C::SetDataField)
+        .Object("DataSource", &C::DataSource, &C::SetDataSource)
+        .Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false)
+        .Build();
     return info;
 }
 

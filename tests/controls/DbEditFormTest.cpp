@@ -180,7 +180,7 @@ TEST_F(DbEditFormTest, EditedWithKeysAndMouseAndSavedAsAScreenshot)
     ASSERT_TRUE(unit.Focused());
     plat::test::KeyClick(*form, Qt::Key_Home);
     plat::test::KeyClick(*form, Qt::Key_End, Qt::ShiftModifier);
-    plat::test::TypeText(*form, "KG");
+    plat::test::TypeText(*form, "公斤");
     plat::test::MouseClick(*unit.Button());
     EXPECT_EQ(form->Lookups, std::vector<std::string>{"edtMB003"});
     plat::test::KeyClick(*form, Qt::Key_Tab);
@@ -191,7 +191,7 @@ TEST_F(DbEditFormTest, EditedWithKeysAndMouseAndSavedAsAScreenshot)
     EXPECT_TRUE(chk02.Checked());
     EXPECT_EQ(Stored("MB001"), "N");
     EXPECT_EQ(Stored("MB002"), "Y");
-    EXPECT_EQ(Stored("MB003"), "KG");
+    EXPECT_EQ(Stored("MB003"), GBText(u8"公斤")) << "typed as two double-byte characters";
 
     const std::string path = ScreenshotPath();
     ASSERT_TRUE(form->SaveToPng(path)) << path;
@@ -201,7 +201,7 @@ TEST_F(DbEditFormTest, EditedWithKeysAndMouseAndSavedAsAScreenshot)
     EXPECT_EQ(Stored("MB004"), "12");
     EXPECT_EQ(cds->ApplyUpdates(0), 0);
     EXPECT_EQ(provider->Value(0, "MB001"), Variant("N"));
-    EXPECT_EQ(provider->Value(0, "MB003"), Variant("KG"));
+    EXPECT_EQ(provider->Value(0, "MB003"), Variant(GBText(u8"公斤")));
     EXPECT_EQ(provider->Value(0, "MB004"), Variant(12));
 }
 
