@@ -525,6 +525,36 @@ TEST(MessageDialogs, MessageDlgAndMessageBoxRunModally)
     EXPECT_EQ(captions, (std::vector<std::string>{"Confirm", "Error!!"}));
 }
 
+// Closes itself when its user message arrives.
+class TClosingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_USER + 20) {
+            Close();
+            return;
+        }
+        TForm::WndProc(message);
+    }
+};
+
+TEST(Application, RunShowsTheMainFormUntilItCloses)
+{
+    TApplication& app = Application();
+    ASSERT_EQ(app.MainForm(), nullptr);
+    auto* main = app.CreateForm<TClosingForm>();
+    EXPECT_EQ(app.MainForm(), main);
+    PostMessage(main->Handle(), WM_USER + 20);
+    app.Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_TRUE(main->Visible()) << "closing the main form ends the program, it does not hide it";
+    EXPECT_FALSE(app.ExeName().empty());
+    app.ResetTerminated();
+    main->Free();
+    EXPECT_EQ(app.MainForm(), nullptr);
+}
+
 TEST(Application, ErrorsOfEventHandlersGoToTheApplication)
 {
     auto* form = new TForm(nullptr);
