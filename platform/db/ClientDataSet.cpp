@@ -250,8 +250,12 @@ void TClientDataSet::LoadRows(TRowStore& store, Variant& rows, const std::vector
         row->Values.resize(defs.size());
         for (size_t c = 0; c < defs.size(); ++c) {
             if (defs[c].DataType == ftDataSet) {
+                Variant& details = values.At(static_cast<int>(c));
+                if (!details.IsClear() && !IsList(details))
+                    DatabaseError("Malformed data packet: row " + std::to_string(i) + " holds no detail rows in field '"
+                                  + defs[c].Name + "' (" + details.Describe() + ")");
                 row->Nested.push_back(std::make_unique<TRowStore>());
-                LoadRows(*row->Nested.back(), values.At(static_cast<int>(c)), defs[c].ChildDefs);
+                LoadRows(*row->Nested.back(), details, defs[c].ChildDefs);
             } else {
                 row->Values[c] = std::move(values.At(static_cast<int>(c)));
             }

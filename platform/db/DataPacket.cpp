@@ -13,7 +13,7 @@ namespace {
 
 void RequireList(const Variant& value, const std::string& where)
 {
-    if (!value.IsArray() || value.DimCount() != 1 || value.LowBound(1) != 0)
+    if (!IsList(value))
         Malformed("is not a list (" + value.Describe() + ")", where);
 }
 
@@ -84,9 +84,14 @@ Variant MakeList(int count)
     return Variant::CreateArray({ArrayBound{0, count - 1}});
 }
 
+bool IsList(const Variant& value)
+{
+    return value.IsArray() && value.DimCount() == 1 && value.LowBound(1) == 0;
+}
+
 int ListCount(const Variant& list)
 {
-    return list.IsArray() ? list.Bounds(1).Count() : 0;
+    return IsList(list) ? list.Bounds(1).Count() : 0;
 }
 
 Variant EncodeFields(const std::vector<TPacketField>& fields)
@@ -154,6 +159,8 @@ TDeltaRow DecodeDeltaRow(const Variant& encoded, int columnCount)
     if (ListCount(encoded) != 4)
         Malformed("has " + std::to_string(ListCount(encoded)) + " elements instead of 4", "delta row");
     TDeltaRow row;
+    if (encoded.At(0).Type() != VarType::Integer || encoded.At(1).Type() != VarType::Integer)
+        Malformed("has no integer row id and status (" + encoded.At(0).Describe() + ", " + encoded.At(1).Describe() + ")", "delta row");
     row.RowId = encoded.At(0).AsInt();
     const int status = encoded.At(1).AsInt();
     const std::string where = "delta row " + std::to_string(row.RowId);
@@ -197,6 +204,8 @@ std::vector<TReconcileInfo> DecodeReconcileList(const Variant& list)
         RequireList(entry, where);
         if (ListCount(entry) != 4)
             Malformed("has " + std::to_string(ListCount(entry)) + " elements instead of 4", where);
+        if (entry.At(0).Type() != VarType::Integer || entry.At(1).Type() != VarType::Integer || entry.At(2).Type() != VarType::String)
+            Malformed("needs an integer row id and code and a text message", where);
         errors.push_back({entry.At(0).AsInt(), entry.At(1).AsInt(), entry.At(2).AsString(), entry.At(3)});
     }
     return errors;

@@ -52,6 +52,8 @@ std::vector<TPacketField> DecodeFields(const Variant& descriptors);
 
 // A one-dimensional array [0..count-1]: the shape of rows and row lists.
 Variant MakeList(int count);
+bool IsList(const Variant& value);
+// The elements of a list; 0 for anything else.
 int ListCount(const Variant& list);
 
 Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows);

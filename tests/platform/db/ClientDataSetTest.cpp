@@ -368,6 +368,17 @@ TEST_F(ClientDataSets, MalformedPacketsNameTheirFault)
     }
     EXPECT_THROW(DecodeFields(Variant::ArrayOf({Variant::ArrayOf({Variant("A"), Variant("Nonsense"), Variant(0), Variant(0), Variant()})})),
                  EDatabaseError);
+    EXPECT_THROW(DecodeReconcileList(Variant::ArrayOf({Variant::ArrayOf({Variant("1"), Variant(1), Variant("m"), Variant()})})),
+                 EDatabaseError);
+    const std::vector<TPacketField> nested{{"D", ftDataSet, 0, 0, {{"X", ftInteger, 0, 0, {}}}}};
+    TClientDataSet target(&module);
+    try {
+        target.SetData(MakeDataPacket(nested, Variant::ArrayOf({Variant::ArrayOf({Variant(5)})})));
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Malformed data packet: row 0 holds no detail rows in field 'D' (Integer 5)");
+    }
+    EXPECT_FALSE(target.Active());
 }
 
 TEST_F(ClientDataSets, FrameworkClassesAreCreatedByName)
