@@ -48,6 +48,9 @@ TWinControl::~TWinControl()
     while (!m_controls.empty())
         delete m_controls.back();
     DestroyHandle();
+    // Leave the parent while still a windowed control, so that it drops this
+    // one from its tab order too.
+    TControl::SetParent(nullptr);
 }
 
 TControl* TWinControl::Controls(int index) const
