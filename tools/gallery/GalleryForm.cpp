@@ -1,0 +1,52 @@
+#include "tools/gallery/GalleryForm.h"
+
+#include "controls/ControlClasses.h"
+#include "controls/GlyphLibrary.h"
+#include "platform/rtti/ClassBuilder.h"
+#include "platform/rtti/ClassRegistry.h"
+#include "platform/ui/FormResources.h"
+#include "platform/ui/UiClasses.h"
+
+namespace gallery {
+
+void RegisterGalleryResources();
+
+using namespace plat;
+
+const TClassInfo& TfrmGallery::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TfrmGallery, TForm>("TfrmGallery")
+        .Method<&TfrmGallery::mnuExitClick>("mnuExitClick")
+        .Build();
+    return info;
+}
+
+TfrmGallery::TfrmGallery(TComponent* owner)
+    : TForm(owner)
+{
+}
+
+void TfrmGallery::mnuExitClick(TObject*)
+{
+    Close();
+}
+
+TfrmGallery* TfrmGallery::Create(const std::string& glyphLibrary)
+{
+    RegisterUiClasses();
+    qvx::RegisterQvxControls();
+    RegisterClass(StaticClass());
+    RegisterGalleryResources();
+    qvx::BindGlyphLibrary(glyphLibrary);
+    auto* form = new TfrmGallery(nullptr);
+    try {
+        InitInheritedComponent(*form, TForm::StaticClass());
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    form->DoCreate();
+    return form;
+}
+
+} // namespace gallery

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+namespace gallery {
+
+// A form holding every control of the framework and the standard controls
+// of the platform, read from its compiled-in resource GalleryForm.dfm.
+class TfrmGallery : public plat::TForm {
+    PLAT_CLASS(TfrmGallery)
+
+    explicit TfrmGallery(plat::TComponent* owner);
+
+    void mnuExitClick(plat::TObject* sender);
+
+    // Registers the classes the resource names, binds the glyph library of
+    // that name and creates the form from its resource.
+    static TfrmGallery* Create(const std::string& glyphLibrary);
+};
+
+} // namespace gallery
