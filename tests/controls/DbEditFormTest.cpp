@@ -1,5 +1,4 @@
 #include "controls/FDbChkBox.h"
-#include "controls/LookupMessage.h"
 #include "controls/QvxEdit.h"
 
 #ifndef QVX_LINE7
@@ -21,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiClasses.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/LookupLogForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,20 +39,11 @@ namespace {
 
 using namespace plat;
 
-// The form of DbEditForm.dfm; it notes the lookup requests it receives.
-class TfrmDbEditDemo : public TForm {
+// The form of DbEditForm.dfm.
+class TfrmDbEditDemo : public test::TLookupLogForm {
     PLAT_CLASS(TfrmDbEditDemo)
 
-    explicit TfrmDbEditDemo(TComponent* owner) : TForm(owner) {}
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg == WM_LOOKUPREQUEST)
-            Lookups.push_back(reinterpret_cast<TComponent*>(message.LParam)->Name());
-        TForm::WndProc(message);
-    }
-
-    std::vector<std::string> Lookups;
+    explicit TfrmDbEditDemo(TComponent* owner) : TLookupLogForm(owner) {}
 };
 
 const TClassInfo& TfrmDbEditDemo::StaticClass()

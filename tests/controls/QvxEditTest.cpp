@@ -3,13 +3,13 @@
 #ifndef QVX_LINE7
 
 #include "controls/GSpdBtn.h"
-#include "controls/LookupMessage.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/LookupLogForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +22,11 @@ namespace {
 
 using namespace plat;
 
-// A form that notes the lookup requests it receives.
-class TLookupForm : public TForm {
-public:
-    explicit TLookupForm(std::vector<std::string>& log) : TForm(nullptr), m_log(log) {}
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg == WM_LOOKUPREQUEST)
-            m_log.push_back("lookup " + reinterpret_cast<TComponent*>(message.LParam)->Name());
-        TForm::WndProc(message);
-    }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 // A labelled edit with button at (120, 40), 100 x 21, whose label is 60 x 13.
 class QvxEditTest : public test::FormFixtureBase, public ::testing::Test {
 protected:
     QvxEditTest()
-        : FormFixtureBase(new TLookupForm(log))
+        : FormFixtureBase(new test::TLookupLogForm(nullptr))
     {
         edit = Add<TQvBtnDBEdit>("edtCode", 0, 0);
         edit->EditLabel()->SetAutoSize(false);
@@ -52,6 +36,8 @@ protected:
 
     TRect LabelBounds() const { return edit->EditLabel()->BoundsRect(); }
     TRect ButtonBounds() const { return edit->Button()->BoundsRect(); }
+
+    const std::vector<std::string>& Lookups() const { return static_cast<test::TLookupLogForm*>(form)->Lookups; }
 
     std::vector<std::string> log;
     TQvBtnDBEdit* edit = nullptr;
@@ -133,7 +119,7 @@ TEST_F(QvxEditTest, TheButtonAsksTheFormForTheLookupOfTheEdit)
     form->Show();
     plat::test::MouseClick(*edit->Button());
     EXPECT_TRUE(edit->Focused());
-    EXPECT_EQ(log, std::vector<std::string>{"lookup edtCode"});
+    EXPECT_EQ(Lookups(), std::vector<std::string>{"edtCode"});
 }
 
 TEST_F(QvxEditTest, OnDialogReplacesTheLookupRequest)
@@ -143,7 +129,8 @@ TEST_F(QvxEditTest, OnDialogReplacesTheLookupRequest)
     edit->SetEnabled(false);
     edit->Button()->SetEnabled(true);
     plat::test::MouseClick(*edit->Button());
-    EXPECT_EQ(log, std::vector<std::string>{"dialog edtCode"}) << "no request, though the edit cannot take the focus";
+    EXPECT_EQ(log, std::vector<std::string>{"dialog edtCode"});
+    EXPECT_TRUE(Lookups().empty()) << "no request, though the edit cannot take the focus";
 }
 
 TEST_F(QvxEditTest, AFreedLabelOrButtonLeavesAWorkingEdit)
