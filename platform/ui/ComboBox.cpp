@@ -37,6 +37,10 @@ public:
         m_list->SetItemHeight(combo.ItemHeight());
         m_list->SetItemIndex(combo.ItemIndex());
         m_list->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { Close(m_list->ItemIndex()); };
+        if (combo.Style() == TComboBoxStyle::csOwnerDrawFixed || combo.Style() == TComboBoxStyle::csOwnerDrawVariable) {
+            m_list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+            m_list->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState state) { DrawItem(index, rect, state); };
+        }
         int rows = std::clamp(combo.Items().Count(), 1, combo.DropDownCount());
         TPoint at = combo.ClientToScreen({0, combo.Height()});
         SetBounds(at.X, at.Y, combo.Width(), rows * combo.ItemHeight() + 4);
@@ -57,6 +61,20 @@ protected:
     }
 
 private:
+    // The combo box draws the items of its list on its own canvas, which
+    // shows the list while it does.
+    void DrawItem(int index, const TRect& rect, TOwnerDrawState state)
+    {
+        TCanvas& list = m_list->Canvas();
+        TCanvas& canvas = m_combo.Canvas();
+        ISurface* saved = canvas.Surface();
+        canvas.SetSurface(list.Surface());
+        canvas.Font().Assign(list.Font());
+        canvas.Brush().Assign(list.Brush());
+        m_combo.OnDrawItem(&m_combo, index, rect, state);
+        canvas.SetSurface(saved);
+    }
+
     void Close(int chosen)
     {
         m_combo.CloseUp(chosen);

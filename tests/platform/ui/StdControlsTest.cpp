@@ -284,6 +284,30 @@ TEST_F(ControlsTest, ComboBoxDropsDownAndTakesTheChoice)
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(ControlsTest, OwnerDrawnComboBoxDrawsItsListItemsToo)
+{
+    auto* combo = Add<TComboBox>(10, 10);
+    combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    combo->Items().Add("one");
+    combo->Items().Add("two");
+    combo->SetItemIndex(0);
+    std::vector<int> drawn;
+    combo->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState) {
+        EXPECT_EQ(control, combo);
+        drawn.push_back(index);
+        combo->Canvas().FillRect(rect);
+    };
+    form->Show();
+    form->GetFormImage();
+    EXPECT_EQ(drawn, (std::vector<int>{0}));
+    combo->SetDroppedDown(true);
+    ASSERT_NE(combo->DropDownList(), nullptr);
+    drawn.clear();
+    test::CountPixelsNot(*combo->DropDownList(), clWindow, Bounds(0, 0, 10, 10));
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
+    combo->SetDroppedDown(false);
+}
+
 TEST_F(ControlsTest, PageControlCountsTabsOverVisiblePagesOnly)
 {
     auto* pages = Add<TPageControl>(10, 10);
