@@ -24,6 +24,12 @@ TDBComboBox::TDBComboBox(TComponent* owner)
     DataLink().OnDataChange = [this](TObject*) { DataChange(); };
     DataLink().OnUpdateData = [this](TObject*) { UpdateData(); };
     DataLink().OnFocusControl = [this](TObject*) { FocusIfPossible(*this); };
+    // New items may hold the field's text: show it again.
+    Items().OnChange = [this, shown = std::move(Items().OnChange)] {
+        if (shown)
+            shown();
+        DataChange();
+    };
 }
 
 TDBComboBox::~TDBComboBox() = default;

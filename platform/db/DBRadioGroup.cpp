@@ -27,15 +27,24 @@ TDBRadioGroup::TDBRadioGroup(TComponent* owner)
     DataLink().OnDataChange = [this](TObject*) { DataChange(); };
     DataLink().OnUpdateData = [this](TObject*) { Field()->SetText(m_value); };
     DataLink().OnFocusControl = [this](TObject*) { FocusIfPossible(*this); };
+    // New buttons or values may stand for the field's text: show it again.
+    m_values->OnChange = [this] { DataChange(); };
+    Items().OnChange = [this, shown = std::move(Items().OnChange)] {
+        if (shown)
+            shown();
+        DataChange();
+    };
 }
 
-TDBRadioGroup::~TDBRadioGroup() = default;
+TDBRadioGroup::~TDBRadioGroup()
+{
+    m_values->OnChange = nullptr;
+}
 
 void TDBRadioGroup::SetValues(TStringList* values)
 {
     if (values)
         m_values->Assign(*values);
-    DataChange();
 }
 
 std::string TDBRadioGroup::ButtonValue(int index) const

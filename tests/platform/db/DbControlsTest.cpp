@@ -226,6 +226,9 @@ TEST_F(DbControlsTest, ComboBoxChoiceIsWrittenOnPost)
 {
     auto* combo = Add<TDBComboBox>("GRP", 10, ListOfGroups);
     EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->Items().SetText("B\nA\nC\n");
+    EXPECT_EQ(combo->ItemIndex(), 0) << "new items show the field again";
+    combo->Items().SetText("A\nB\nC\n");
     Focus(*combo);
     KeyClick(*form, Qt::Key_Down);
     EXPECT_EQ(combo->Text(), "C");
@@ -244,6 +247,8 @@ TEST_F(DbControlsTest, RadioGroupChoosesByValuesAndWritesTheClickedOne)
     EXPECT_EQ(group->ItemIndex(), 1);
     cds->Last();
     EXPECT_EQ(group->ItemIndex(), -1) << "C: button 3 has no value and stands for its caption";
+    group->Values().Add("C");
+    EXPECT_EQ(group->ItemIndex(), 2) << "a new value shows the field again";
     cds->First();
     Focus(*group);
     MouseClick(*group, QPoint(30, group->ItemRect(0).Top + 5));
