@@ -53,6 +53,12 @@ void TLabel::Notification(TComponent* component, TOperation operation)
         m_focusControl = nullptr;
 }
 
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
 void TLabel::SetAlignment(TAlignment alignment)
 {
     m_alignment = alignment;

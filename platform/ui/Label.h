@@ -32,6 +32,7 @@ class TLabel : public TGraphicControl {
 protected:
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
 
 private:
     unsigned TextFlags() const;

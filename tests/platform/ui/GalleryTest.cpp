@@ -310,6 +310,10 @@ TEST_F(GalleryTest, ResourceBuildsEveryControl)
     EXPECT_EQ(file->Count(), 1);
     EXPECT_TRUE(form->Menu() && form->Menu()->Items()->IndexOf(file) == 0);
     EXPECT_TRUE(dynamic_cast<TCheckBox*>(form->FindComponent("chkScrap"))->Checked());
+    auto* label = dynamic_cast<TControl*>(form->FindComponent("lblName"));
+    TCanvas measure;
+    measure.Font().Assign(label->Font());
+    EXPECT_EQ(label->Width(), measure.TextWidth("Name")) << "an auto-sized label fits its caption once loaded";
 }
 
 TEST_F(GalleryTest, IsDrawnAndSavedAsAPng)
