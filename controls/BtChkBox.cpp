@@ -1,8 +1,7 @@
 #include "controls/BtChkBox.h"
 
 #include "controls/BtChkBoxImages.h"
-#include "platform/rtti/ClassBuilder.h"
-#include "platform/ui/Menus.h"
+#include "platform/ui/ControlProps.h"
 
 #include <algorithm>
 
@@ -19,43 +18,24 @@ const TTypeInfo& LeftRightTypeInfo()
 const TClassInfo& TBitCheckBox::StaticClass()
 {
     using C = TBitCheckBox;
-    static const TClassInfo& info = TClassBuilder<C, TCustomControl>("TBitCheckBox")
-        .Ordinal("Alignment", &C::Alignment, &C::SetAlignment, LeftRightTypeInfo(), taRightJustify)
-        .Boolean("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false)
-        .String("Caption", &TControl::Caption, &TControl::SetCaption)
-        .Boolean("Checked", &C::Checked, &C::SetChecked, false)
-        .Object("CheckedGlyph", &C::CheckedGlyph, &C::SetCheckedGlyph).Stored(false)
-        .Integer("CheckedNumGlyphs", &C::CheckedNumGlyphs, &C::SetCheckedNumGlyphs, 1)
-        .Ordinal("Color", &TControl::Color, &TControl::SetColor, ColorTypeInfo())
-        .Stored([](const C& c) { return !c.ParentColor(); })
-        .Boolean("Ctl3D", &TControl::Ctl3D, &TControl::SetCtl3D, true)
-        .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Object("Font", &TControl::FontObject, &TControl::SetFont)
-        .Stored([](const C& c) { return !c.ParentFont(); })
-        .Object("GrayedGlyph", &C::GrayedGlyph, &C::SetGrayedGlyph).Stored(false)
-        .Integer("GrayedNumGlyphs", &C::GrayedNumGlyphs, &C::SetGrayedNumGlyphs, 1)
-        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Boolean("ParentCtl3D", &TControl::ParentCtl3D, &TControl::SetParentCtl3D, true)
-        .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
-        .Object("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
-        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
-        .Ordinal("State", &C::State, &C::SetState, CheckBoxStateTypeInfo(), TCheckBoxState::cbUnchecked)
-        .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Object("UncheckedGlyph", &C::UncheckedGlyph, &C::SetUncheckedGlyph).Stored(false)
-        .Integer("UncheckedNumGlyphs", &C::UncheckedNumGlyphs, &C::SetUncheckedNumGlyphs, 1)
-        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Event("OnClick", &TControl::OnClick, "TNotifyEvent")
-        .Event("OnEnter", &TWinControl::OnEnter, "TNotifyEvent")
-        .Event("OnExit", &TWinControl::OnExit, "TNotifyEvent")
-        .Event("OnKeyDown", &TWinControl::OnKeyDown, "TKeyEvent")
-        .Event("OnKeyPress", &TWinControl::OnKeyPress, "TKeyPressEvent")
-        .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent")
-        .Event("OnMouseDown", &TControl::OnMouseDown, "TMouseEvent")
-        .Event("OnMouseMove", &TControl::OnMouseMove, "TMouseMoveEvent")
-        .Event("OnMouseUp", &TControl::OnMouseUp, "TMouseEvent")
-        .Build();
+    static const TClassInfo& info = [] () -> const TClassInfo& {
+        TClassBuilder<C, TCustomControl> b("TBitCheckBox");
+        b.Ordinal("Alignment", &C::Alignment, &C::SetAlignment, LeftRightTypeInfo(), taRightJustify)
+            .Boolean("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false);
+        props::Caption(b);
+        props::Appearance(b);
+        b.Boolean("Checked", &C::Checked, &C::SetChecked, false)
+            .Object("CheckedGlyph", &C::CheckedGlyph, &C::SetCheckedGlyph).Stored(false)
+            .Integer("CheckedNumGlyphs", &C::CheckedNumGlyphs, &C::SetCheckedNumGlyphs, 1)
+            .Object("GrayedGlyph", &C::GrayedGlyph, &C::SetGrayedGlyph).Stored(false)
+            .Integer("GrayedNumGlyphs", &C::GrayedNumGlyphs, &C::SetGrayedNumGlyphs, 1)
+            .Ordinal("State", &C::State, &C::SetState, CheckBoxStateTypeInfo(), TCheckBoxState::cbUnchecked)
+            .Object("UncheckedGlyph", &C::UncheckedGlyph, &C::SetUncheckedGlyph).Stored(false)
+            .Integer("UncheckedNumGlyphs", &C::UncheckedNumGlyphs, &C::SetUncheckedNumGlyphs, 1);
+        props::Focus(b, true);
+        props::MouseEvents(b);
+        return b.Build();
+    }();
     return info;
 }
 
@@ -155,17 +135,8 @@ void TBitCheckBox::SetUncheckedNumGlyphs(int count)
 
 void TBitCheckBox::Toggle()
 {
-    switch (m_state) {
-    case TCheckBoxState::cbUnchecked:
-        SetState(m_allowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
-        break;
-    case TCheckBoxState::cbChecked:
-        SetState(TCheckBoxState::cbUnchecked);
-        break;
-    case TCheckBoxState::cbGrayed:
-        SetState(TCheckBoxState::cbChecked);
-        break;
-    }
+    using enum TCheckBoxState;
+    SetState(m_state == cbUnchecked && m_allowGrayed ? cbGrayed : m_state == cbChecked ? cbUnchecked : cbChecked);
 }
 
 void TBitCheckBox::Click()

@@ -251,6 +251,16 @@ TEST_F(BitCheckBoxInputTest, SpaceClicksTheFocusedBox)
     EXPECT_EQ(box->State(), State::cbChecked);
 }
 
+TEST_F(BitCheckBoxInputTest, EnterIsLeftToTheDefaultButton)
+{
+    button->SetDefault(true);
+    button->OnClick = [this](TObject*) { log.push_back("default"); };
+    ASSERT_TRUE(box->Focused());
+    plat::test::KeyClick(*form, Qt::Key_Return);
+    EXPECT_EQ(log, std::vector<std::string>{"default"});
+    EXPECT_EQ(box->State(), State::cbUnchecked);
+}
+
 TEST_F(BitCheckBoxInputTest, AMouseClickTogglesFiresOnClickAndTakesTheFocus)
 {
     button->SetFocus();
