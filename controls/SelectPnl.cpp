@@ -170,15 +170,47 @@ void TSelectPanel::WireParts()
         part->OnKeyDown = [this](TObject* sender, std::uint16_t& key, TShiftState shift) { OnKeyDown(sender, key, shift); };
         part->OnKeyUp = [this](TObject* sender, std::uint16_t& key, TShiftState shift) { OnKeyUp(sender, key, shift); };
         part->OnKeyPress = [this](TObject* sender, char& key) { OnKeyPress(sender, key); };
-        part->OnClick = [this](TObject* sender) { OnClick(sender); };
-        part->OnDblClick = [this](TObject* sender) { OnDblClick(sender); };
+        ForwardMouse(part, true);
     }
+    for (TControl* part : std::initializer_list<TControl*>{m_rangePanel, m_listPanel, m_fromLabel, m_toLabel})
+        ForwardMouse(part, false);
     for (TStringList* words : {m_beginWords.get(), m_finalWords.get()})
         words->OnChange = [this, words] {
             if (words->Count() >= 2)
                 Arrange();
         };
     m_childHints->OnChange = [this] { ApplyHints(); };
+}
+
+// The parts' clicks and mouse events are the panel's own: from an edit or
+// the list they keep their sender and coordinates; from the other parts the
+// sender is the panel and the point is in the panel's client area.
+void TSelectPanel::ForwardMouse(TControl* part, bool keepSender)
+{
+    auto sender = [this, keepSender](TObject* from) { return keepSender ? from : static_cast<TObject*>(this); };
+    auto point = [this, part, keepSender](int x, int y) { return keepSender ? TPoint{x, y} : ToPanel(part, x, y); };
+    part->OnClick = [this, sender](TObject* from) { OnClick(sender(from)); };
+    part->OnDblClick = [this, sender](TObject* from) { OnDblClick(sender(from)); };
+    part->OnMouseDown = [this, sender, point](TObject* from, TMouseButton button, TShiftState shift, int x, int y) {
+        TPoint p = point(x, y);
+        OnMouseDown(sender(from), button, shift, p.X, p.Y);
+    };
+    part->OnMouseUp = [this, sender, point](TObject* from, TMouseButton button, TShiftState shift, int x, int y) {
+        TPoint p = point(x, y);
+        OnMouseUp(sender(from), button, shift, p.X, p.Y);
+    };
+    part->OnMouseMove = [this, sender, point](TObject* from, TShiftState shift, int x, int y) {
+        TPoint p = point(x, y);
+        OnMouseMove(sender(from), shift, p.X, p.Y);
+    };
+}
+
+TPoint TSelectPanel::ToPanel(const TControl* part, int x, int y) const
+{
+    TPoint p{x, y};
+    for (const TControl* c = part; c && c != this; c = c->Parent())
+        p = c->ClientToParent(p);
+    return p;
 }
 
 bool TSelectPanel::RangeInUse() const

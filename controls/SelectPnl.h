@@ -114,6 +114,8 @@ private:
     T* Part(plat::TWinControl* parent);
     TF2Button* LookupButton(plat::TWinControl* parent);
     void WireParts();
+    void ForwardMouse(plat::TControl* part, bool keepSender);
+    plat::TPoint ToPanel(const plat::TControl* part, int x, int y) const;
     void ApplyVisibility(TSelectStyle style);
     void SwapSizes();
     void ArrangeFor(TSelectStyle style);

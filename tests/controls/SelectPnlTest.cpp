@@ -360,6 +360,21 @@ TEST_F(SelectPanelTest, AColumnClickSortsAndASecondOneReverses)
     EXPECT_EQ(panel->SortColumn(), 1) << "a press on the header is a column click";
 }
 
+TEST_F(SelectPanelTest, ThePartsMouseEventsAreThePanelsOwn)
+{
+    std::vector<std::string> events;
+    panel->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int x, int y) {
+        std::string who = sender == panel ? "panel" : sender == panel->FromEdit() ? "edit" : "other";
+        events.push_back(who + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form->Show();
+    plat::test::MouseClick(*panel->FromEdit(), QPoint(5, 6));
+    TPanel* range = panel->RangePanel();
+    plat::test::MouseClick(*range, QPoint(1, 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"edit 5,6", "panel " + std::to_string(range->Left() + 1) + ","
+                                                                + std::to_string(range->Top() + 1)}));
+}
+
 TEST_F(SelectPanelTest, EnablingReachesEveryPart)
 {
     panel->SetEnabled(false);
