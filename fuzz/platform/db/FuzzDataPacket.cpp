@@ -1,0 +1,95 @@
+// Any bytes as a msgpack variant (as the application server's answers
+// arrive) taken as a data packet by a client dataset, as a delta by the
+// in-memory provider and as an error list. Only the platform's errors may
+// come out; a packet that opens must survive its own round trip.
+#include "platform/automation/WireVariant.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataPacket.h"
+#include "platform/db/Field.h"
+#include "platform/db/MemoryProvider.h"
+#include "platform/rtti/Object.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using namespace plat;
+
+class NoObjects : public WireObjectMapper {
+public:
+    std::uint64_t ObjectToId(const DispatchRef&) override { std::abort(); }
+    DispatchRef IdToObject(std::uint64_t id) override { throw EOleError("Unknown object id " + std::to_string(id)); }
+};
+
+void ReadEveryField(TClientDataSet& dataSet)
+{
+    dataSet.First();
+    while (!dataSet.Eof()) {
+        for (int i = 0; i < dataSet.FieldCount(); ++i) {
+            try {
+                (void)dataSet.Fields(i)->DisplayText();
+                (void)dataSet.Fields(i)->Text();
+            } catch (const Exception&) {
+                // a value of another type than its column: the field says so
+            }
+        }
+        dataSet.Next();
+    }
+}
+
+void AsDataPacket(const Variant& packet)
+{
+    TComponent owner(nullptr);
+    auto* dataSet = new TClientDataSet(&owner);
+    try {
+        dataSet->SetData(packet);
+    } catch (const Exception&) {
+        return;
+    }
+    ReadEveryField(*dataSet);
+    const Variant data = dataSet->Data();
+    auto* copy = new TClientDataSet(&owner);
+    copy->SetData(data);
+    if (!(copy->Data() == data))
+        std::abort();
+    (void)dataSet->Delta();
+}
+
+void AsDelta(const Variant& delta)
+{
+    TMemoryProvider provider({{"ID", ftInteger, 0, pfInKey, {}},
+                              {"NAME", ftString, 10, 0, {}},
+                              {"LINES", ftDataSet, 0, 0, {{"LINE", ftInteger, 0, pfInKey, {}}}}});
+    provider.AddRow({Variant(1), Variant("a"), Variant()});
+    int errorCount = 0;
+    Variant ownerData;
+    try {
+        DecodeReconcileList(provider.ApplyUpdates(delta, -1, errorCount, ownerData));
+    } catch (const Exception&) {
+    }
+    try {
+        DecodeReconcileList(delta);
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Variant value;
+    try {
+        // No container can claim more elements than there are bytes, as the
+        // remoting reader makes sure of before a packet reaches a dataset.
+        const msgpack::unpack_limit limit(size, size, size, size, size, kMaxWireDepth);
+        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(data), size, nullptr, nullptr, limit);
+        NoObjects mapper;
+        value = UnpackVariant(handle.get(), mapper, "input");
+    } catch (const std::exception&) {
+        return 0; // not a variant at all
+    }
+    AsDataPacket(value);
+    AsDelta(value);
+    return 0;
+}
