@@ -93,9 +93,7 @@ TSelectPanel::TSelectPanel(TComponent* owner)
 
 TSelectPanel::~TSelectPanel()
 {
-    // The parts' handlers refer to this panel, so they go first; their
-    // windows go before them, while every part is still whole.
-    DestroyHandle();
+    // The parts' handlers refer to this panel.
     DestroyComponents();
 }
 

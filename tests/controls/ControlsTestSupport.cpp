@@ -66,9 +66,6 @@ FormFixtureBase::FormFixtureBase(TForm* given)
 
 FormFixtureBase::~FormFixtureBase()
 {
-    // Windows first, while every control is whole: a freed child control can
-    // stay in its parent's tab list, and the parent's window would then visit it.
-    form->DestroyHandle();
     form->Free();
     Application().ProcessMessages();
 }

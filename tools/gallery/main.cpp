@@ -49,9 +49,6 @@ int main(int argc, char** argv)
             form->Show();
             plat::Application().ProcessMessages();
             bool saved = form->SaveToPng(options.Png);
-            // Windows first, while every control is whole: a freed child can
-            // stay in its parent's tab list for the parent's window to visit.
-            form->DestroyHandle();
             form->Free();
             if (!saved) {
                 std::fprintf(stderr, "qvx-gallery: cannot write %s\n", options.Png.c_str());

@@ -36,7 +36,6 @@ protected:
     }
     ~GalleryFormTest() override
     {
-        form->DestroyHandle();
         form->Free();
         Application().ProcessMessages();
     }
