@@ -1,4 +1,5 @@
 #include "platform/core/CodePage.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -6,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -194,6 +199,31 @@ TEST(Bitmap, TransparentColourIsTheBottomLeftPixelUnlessFixed)
     glyph.SetTransparentColor(clDefault);
     EXPECT_EQ(glyph.TransparentColor(), clLime);
     EXPECT_EQ(TBitmap().TransparentColor(), clDefault);
+}
+
+TEST(Bitmap, ReadsThePictureDataOfAResource)
+{
+    TBitmap source(3, 2);
+    source.Canvas().SetPixel(2, 1, clRed);
+    auto folder = std::filesystem::temp_directory_path() / ("qvx-ui-bmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "glyph.bmp").string();
+    ASSERT_TRUE(source.SaveToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    // Resources put the image's length before it.
+    std::vector<std::uint8_t> data{std::uint8_t(file.size()), std::uint8_t(file.size() >> 8), 0, 0};
+    data.insert(data.end(), file.begin(), file.end());
+
+    TBitmap glyph;
+    TFiler filer;
+    glyph.DefineProperties(filer);
+    ASSERT_NE(filer.FindBinary("Data"), nullptr);
+    (*filer.FindBinary("Data"))(data);
+    EXPECT_EQ(glyph.Width(), 3);
+    EXPECT_EQ(glyph.Image().Pixel(2, 1), clRed);
+    EXPECT_THROW((*filer.FindBinary("Data"))({1, 2, 3, 4, 5}), EConvertError);
 }
 
 TEST(Bitmap, ResizingKeepsThePixelsThatFit)
