@@ -78,6 +78,8 @@ class TSelectPanel : public plat::TGroupBox {
     plat::TStringList* ChildHints() const { return m_childHints.get(); }
     void SetChildHints(plat::TStringList* hints);
     plat::TListItems& Items() const { return m_listView->Items(); }
+    plat::TListColumns* Columns() const { return m_listView->ColumnsObject(); }
+    void SetColumns(plat::TListColumns* columns) { m_listView->SetColumns(columns); }
     // The captions of the list's columns; assigning makes one column per text.
     plat::TStringList* ColumnCaptions() const;
     void SetColumnCaptions(plat::TStringList* captions);

@@ -1,6 +1,7 @@
 #include "controls/SelectPnl.h"
 
 #include "environment/GBText.h"
+#include "platform/ui/FormResources.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Edit.h"
@@ -394,6 +395,38 @@ TEST_F(SelectPanelTest, ChildHintsGoToThePartsTheyName)
     EXPECT_EQ(panel->ChoiceCheckBox()->Hint(), "choice");
     EXPECT_EQ(panel->FromEdit()->Hint(), "from");
     EXPECT_EQ(panel->ToEdit()->Hint(), GBText(u8"区间选择-截止信息")) << "parts past the list keep theirs";
+}
+
+TEST_F(SelectPanelTest, AResourceMakesAPanelWithoutSwappingItsSize)
+{
+    constexpr std::string_view text = R"(object selList: TSelectPanel
+  Left = 4
+  Top = 8
+  Width = 220
+  Height = 120
+  Caption = 'List'
+  Style = sp_Discrete
+  CheckDuplicate = cd_CaseInsensitive
+  ValueType = vt_Date
+  DateType = dt_YYYMMDD
+  Columns = <
+    item
+      Caption = 'Code'
+      Width = 60
+    end>
+end
+)";
+    TComponent* created = CreateComponentFromResource(text, "SelectPanel.dfm", form);
+    auto* read = dynamic_cast<TSelectPanel*>(created);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Style(), sp_Discrete);
+    EXPECT_EQ(read->BoundsRect(), Bounds(4, 8, 220, 120)) << "no size swap while loading";
+    EXPECT_EQ(read->OtherWidth(), 200);
+    EXPECT_TRUE(read->SortListBox());
+    EXPECT_EQ(read->DateType(), TDateType::dt_YYYMMDD);
+    EXPECT_EQ(read->ColumnCaptions()->Count(), 1);
+    EXPECT_EQ((*read->ColumnCaptions())[0], "Code");
+    EXPECT_TRUE(read->ListPanel()->Visible());
 }
 
 TEST_F(SelectPanelTest, ResourcesNameItsEnumerations)
