@@ -2,10 +2,15 @@
 
 #include "appserver/server/LoginCodes.h"
 #include "appserver/server/RecordRights.h"
+#include "environment/TessaronU.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/OleClassRegistry.h"
+#include "platform/automation/RpcSettings.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IniFile.h"
 #include "platform/db/DataPacket.h"
+#include "platform/db/ProviderHost.h"
+#include "platform/db/SocketConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,63 @@ TEST(RecordRightsTest, ModifyRightFollowsTheRecordOwner)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecordRights(c.Power).MayModify(c.Creator, c.Group, "ME", list), c.May) << c.Power << " " << c.Creator;
+}
+
+} // namespace
+} // namespace appsv::testing
+
+namespace appsv::testing {
+namespace {
+
+TEST(UnreachableDatabaseTest, TheErrorNamesTheServerButNotThePassword)
+{
+    DemoInstallation install;
+    plat::TIniFile ini(install.ServerPath() + "PivotraS.ini");
+    ini.WriteString("DBE Setting", "MainDBType", "POSTGRESQL");
+    ini.WriteString("DBE Setting", "MainServerName", "127.0.0.1:1");
+    ini.WriteString("DBE Setting", "MainDBName", "kestor");
+    ini.WriteString("DBE Setting", "MainUserName", "appsv");
+    ini.WriteString("DBE Setting", "XXXXXX", qvx::EncodeSQLSa("hunter2-secret"));
+    ini.UpdateFile();
+
+    Variant server = plat::CreateOleObject("APPSV08S.Class1");
+    Variant login = LoginArray("ADMIN");
+    try {
+        CallMethod(server, "Connect", {Variant::Ref(login)});
+        ADD_FAILURE() << "Connect reached a database that is not there";
+    } catch (const plat::Exception& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("127.0.0.1:1"), std::string::npos) << message;
+        EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+    }
+    EXPECT_EQ(RunTool("appsv08s", {"--port", "0"}), 2);
+}
+
+TEST(SocketConnectionTest, RefusesWhatItCannotDoWithAClearError)
+{
+    plat::TSocketConnection connection(nullptr);
+    connection.SetName("MIDAS");
+    connection.SetAddress("127.0.0.1");
+    connection.SetPort(1);
+    connection.SetServerName("APPSV08S.Class1");
+    connection.SetConnectTimeout(2000);
+    EXPECT_THROW(connection.Open(), plat::ERpcError);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_THROW(connection.SetPort(70000), plat::EDatabaseError);
+    EXPECT_THROW(connection.SetCallTimeout(0), plat::EDatabaseError);
+
+    connection.SetSupportCallbacks(true);
+    EXPECT_THROW(connection.Open(), plat::EDatabaseError);
+    connection.SetSupportCallbacks(false);
+    connection.SetServerName("");
+    EXPECT_THROW(connection.Open(), plat::EDatabaseError);
+
+    // An in-process object needs no socket and no address.
+    connection.SetServerObject(std::make_shared<plat::TProviderHost>());
+    EXPECT_NO_THROW(connection.Open());
+    EXPECT_TRUE(connection.Connected());
+    connection.Close();
+    EXPECT_FALSE(connection.Connected());
 }
 
 } // namespace
