@@ -31,6 +31,10 @@ enum : std::int32_t {
 // and the four public data members form a binary contract. Never reorder,
 // insert or change anything here; a new operation would take the place of
 // ReservedHook only by agreement with the host.
+//
+// Everything here is defined in this header, so that a host needs no symbol
+// of the module (which exports GetController alone) for the class's vtable
+// and type information.
 class TDLLBaseController {
 public:
     TDLLBaseController() = default;
@@ -48,14 +52,14 @@ public:
     virtual void CloseForm(std::int32_t silent) = 0;
     virtual std::int32_t GetProgramInfo(plat::Variant& info) = 0;
     virtual bool IsFormClosed() const = 0;
-    virtual void DoFormCreated();
-    virtual void DoFormShow(plat::TObject* sender);
-    virtual void DoFormHide(plat::TObject* sender);
-    virtual void DoFormDestroy(plat::TObject* sender);
-    virtual void DoFormClose(plat::TObject* sender, plat::TCloseAction& action);
-    virtual void Notify(std::int32_t code);
-    virtual void ReservedHook();
-    virtual ~TDLLBaseController();
+    virtual void DoFormCreated() { Notify(kNotifyFormCreated); }
+    virtual void DoFormShow(plat::TObject* sender) { Notify(kNotifyFormShow); }
+    virtual void DoFormHide(plat::TObject* sender) { Notify(kNotifyFormHide); }
+    virtual void DoFormDestroy(plat::TObject* sender) { Notify(kNotifyFormDestroy); }
+    virtual void DoFormClose(plat::TObject* sender, plat::TCloseAction& action) { Notify(kNotifyFormClose); }
+    virtual void Notify(std::int32_t code) { OnNotify(code, this); }
+    virtual void ReservedHook() {}
+    virtual ~TDLLBaseController() = default;
 
     // The host automation object, written by the host before Initialize.
     plat::Variant Manager;

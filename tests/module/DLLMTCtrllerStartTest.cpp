@@ -97,9 +97,15 @@ TEST_F(MTCtrllerInitialize, AHostOfVersion8000PassesWithoutAMessage)
 }
 
 struct VersionCase {
+    std::string Name;
     Variant HostVersion;
     std::string FirstDialog;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.Name << " (" << c.HostVersion.Describe() << ")";
+}
 
 class MTCtrllerVersionMismatch : public ControllerFixture, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -123,9 +129,12 @@ TEST_P(MTCtrllerVersionMismatch, ShowsBothMessagesAndRaisesTheirTextsJoined)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MTCtrllerVersionMismatch,
-                         ::testing::Values(VersionCase{7999, kHostTooOld}, VersionCase{0, kHostTooOld},
-                                           VersionCase{8001, kProgramTooOld}, VersionCase{8000.5, kProgramTooOld},
-                                           VersionCase{"9000", kProgramTooOld}));
+                         ::testing::Values(VersionCase{"Below", 7999, kHostTooOld},
+                                           VersionCase{"Zero", 0, kHostTooOld},
+                                           VersionCase{"Above", 8001, kProgramTooOld},
+                                           VersionCase{"AboveByAFraction", 8000.5, kProgramTooOld},
+                                           VersionCase{"AboveAsText", "9000", kProgramTooOld}),
+                         [](const auto& info) { return info.param.Name; });
 
 // Retrying must not start the program on a host that failed the handshake.
 TEST_F(MTCtrllerInitialize, ASecondCallChecksAHostThatFailedAgain)
