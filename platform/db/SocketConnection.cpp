@@ -16,6 +16,17 @@ std::string g_processTicket;
 
 } // namespace
 
+const TClassInfo& TSimpleObjectBroker::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TSimpleObjectBroker, TComponent>("TSimpleObjectBroker").Build();
+    return info;
+}
+
+TSimpleObjectBroker::TSimpleObjectBroker(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
 const TClassInfo& TSocketConnection::StaticClass()
 {
     static const TClassInfo& info = TClassBuilder<TSocketConnection, TCustomRemoteServer>("TSocketConnection")
@@ -49,6 +60,24 @@ void TSocketConnection::SetPort(int port)
     if (port < 0 || port > 65535)
         throw EDatabaseError(Name() + ": " + std::to_string(port) + " is not a port number");
     m_port = port;
+}
+
+void TSocketConnection::SetObjectBroker(TSimpleObjectBroker* broker)
+{
+    if (m_objectBroker == broker)
+        return;
+    if (m_objectBroker)
+        RemoveFreeNotification(m_objectBroker);
+    m_objectBroker = broker;
+    if (m_objectBroker)
+        FreeNotification(m_objectBroker);
+}
+
+void TSocketConnection::Notification(TComponent* component, TOperation operation)
+{
+    TCustomRemoteServer::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_objectBroker)
+        m_objectBroker = nullptr;
 }
 
 void TSocketConnection::SetConnectTimeout(int ms)

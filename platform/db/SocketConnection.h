@@ -10,6 +10,15 @@ namespace plat {
 
 class RpcClient;
 
+// The object broker a data module's resource may hold beside its
+// connections. It chooses no server: connections are cleared of their
+// broker before they connect, and one that still names a broker refuses to.
+class TSimpleObjectBroker : public TComponent {
+    PLAT_CLASS(TSimpleObjectBroker)
+public:
+    explicit TSimpleObjectBroker(TComponent* owner);
+};
+
 // A connection to an application server (docs/appserver.md). Two ways in:
 // - TCP: Open connects to Address:Port through the remoting client, presents
 //   the login ticket (when there is one) and asks the daemon's root for a
@@ -33,8 +42,8 @@ public:
     void SetServerGUID(const std::string& guid) { m_serverGuid = guid; }
     const std::string& ServerName() const { return m_serverName; }
     void SetServerName(const std::string& name) { m_serverName = name; }
-    TComponent* ObjectBroker() const { return m_objectBroker; }
-    void SetObjectBroker(TComponent* broker) { m_objectBroker = broker; }
+    TSimpleObjectBroker* ObjectBroker() const { return m_objectBroker; }
+    void SetObjectBroker(TSimpleObjectBroker* broker);
     bool SupportCallbacks() const { return m_supportCallbacks; }
     void SetSupportCallbacks(bool on) { m_supportCallbacks = on; }
     // Milliseconds; the defaults are the remoting client's (10 s and 60 s).
@@ -56,13 +65,14 @@ public:
 protected:
     Variant DoConnect() override;
     void DoDisconnect() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     std::string m_address;
     int m_port = 211;
     std::string m_serverGuid;
     std::string m_serverName;
-    TComponent* m_objectBroker = nullptr;
+    TSimpleObjectBroker* m_objectBroker = nullptr;
     bool m_supportCallbacks = false;
     int m_connectTimeoutMs;
     int m_callTimeoutMs;

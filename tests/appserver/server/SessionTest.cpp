@@ -171,6 +171,12 @@ TEST(SocketConnectionTest, RefusesWhatItCannotDoWithAClearError)
     connection.SetSupportCallbacks(true);
     EXPECT_THROW(connection.Open(), plat::EDatabaseError);
     connection.SetSupportCallbacks(false);
+    {
+        plat::TSimpleObjectBroker broker(nullptr);
+        connection.SetObjectBroker(&broker);
+        EXPECT_THROW(connection.Open(), plat::EDatabaseError);
+    }
+    EXPECT_EQ(connection.ObjectBroker(), nullptr); // told when the broker went
     connection.SetServerName("");
     EXPECT_THROW(connection.Open(), plat::EDatabaseError);
 
