@@ -2,8 +2,17 @@
 
 #include "tests/module/ControllerFixture.h"
 
+#include "platform/core/CodePage.h"
+#include "platform/core/MachineStore.h"
+#include "platform/core/OSServices.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Screen.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,12 +64,42 @@ TEST_F(MTCtrllerLifecycle, SetVisibleRestoresAMinimisedFormAndActivatesIt)
     other->Free();
 }
 
-TEST_F(MTCtrllerLifecycle, GetReturnTextCopiesTheFormsText)
+// The process ANSI code page for one test, through a machine store of its own.
+class TAnsiCodePageScope {
+public:
+    explicit TAnsiCodePageScope(int codePage)
+        : m_store(TempFolder() + "module_store_" + std::to_string(::getpid()) + ".ini")
+    {
+        if (const char* old = std::getenv("QVX_MACHINE_STORE"))
+            m_previous = old;
+        TMachineStoreWriter writer(m_store);
+        writer.WriteInteger("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", codePage);
+        writer.Save();
+        ::setenv("QVX_MACHINE_STORE", m_store.c_str(), 1);
+        ResetAnsiCodePage();
+    }
+    ~TAnsiCodePageScope()
+    {
+        if (m_previous)
+            ::setenv("QVX_MACHINE_STORE", m_previous->c_str(), 1);
+        else
+            ::unsetenv("QVX_MACHINE_STORE");
+        ResetAnsiCodePage();
+        std::remove(m_store.c_str());
+    }
+
+private:
+    std::string m_store;
+    std::optional<std::string> m_previous;
+};
+
+TEST_F(MTCtrllerLifecycle, GetReturnTextDecodesTheFormsTextInTheAnsiCodePage)
 {
-    Form().ReturnText = "done";
+    TAnsiCodePageScope gb(CP_GB);
+    Form().ReturnText = FromUtf8("工单 done", CP_GB);
     std::u16string text;
     controller->GetReturnText(text);
-    EXPECT_EQ(text, u"done");
+    EXPECT_EQ(text, u"工单 done");
 }
 
 TEST_F(MTCtrllerLifecycle, CloseFormAsksTheFormFirstUnlessSilent)
