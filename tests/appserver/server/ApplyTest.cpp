@@ -61,14 +61,23 @@ TEST_P(ApplyTest, FetchesTheRecordWithItsFieldsAndAppliesAChange)
     auto client = Client("ADMIN");
     plat::TClientDataSet& cds = client->Main();
     ASSERT_EQ(cds.RecordCount(), 1);
-    const char* names[] = {"MB001", "MB002", "MB011", "CREATOR", "COMPANY", "USR_GROUP", "CREATE_DATE", "MODIFIER",
-                           "MODI_DATE", "FLAG", "UDF01"};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(cds.Fields(i)->FieldName(), names[i]);
+#ifdef QVX_LINE7
+    // The 7.x record: no MB011, UDF01-06 and UDF51-56 only.
+    const std::vector<std::string> names{"MB001", "MB002", "CREATOR", "COMPANY", "USR_GROUP", "CREATE_DATE",
+                                         "MODIFIER", "MODI_DATE", "FLAG", "UDF01"};
+    EXPECT_EQ(cds.FieldCount(), 21);
+    EXPECT_EQ(cds.Fields(20)->FieldName(), "UDF56");
+#else
+    const std::vector<std::string> names{"MB001", "MB002", "MB011", "CREATOR", "COMPANY", "USR_GROUP", "CREATE_DATE",
+                                         "MODIFIER", "MODI_DATE", "FLAG", "UDF01"};
     EXPECT_EQ(cds.FieldCount(), 34);
+    EXPECT_EQ(cds.FieldByName("UDF07")->Size(), 255);
+    EXPECT_EQ(cds.Fields(33)->FieldName(), "UDF62");
+#endif
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(cds.Fields(static_cast<int>(i))->FieldName(), names[i]);
     EXPECT_EQ(cds.FieldByName("MB001")->Size(), 1);
     EXPECT_EQ(cds.FieldByName("CREATE_DATE")->Size(), 17);
-    EXPECT_EQ(cds.FieldByName("UDF07")->Size(), 255);
     EXPECT_EQ(cds.FieldByName("COMPANY")->AsString(), "DEMO01");
 
     const std::string flipped = cds.FieldByName("MB001")->AsString() == "Y" ? "N" : "Y";
