@@ -12,9 +12,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <mutex>
 #include <netinet/in.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -111,6 +114,21 @@ TEST_F(DaemonTest, AProgramLoginOverTcpNeedsTheTicketOfTheSameUser)
     int code = -1;
     EXPECT_EQ(HostLogin(m_daemon->Port(), "ADMIN", "DEMO01", "not-the-password", &code), "");
     EXPECT_EQ(code, LoginUnknownUser);
+
+    // The daemon's log names the refusals, never a password or a ticket.
+    m_daemon->Stop(SIGTERM);
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(m_install.ServerPath() + "Log")) {
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        log += text.str();
+    }
+    EXPECT_NE(log.find("Host login refused (code 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("Login refused (code 7"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown or expired login ticket"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not-the-password"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kUserPassword), std::string::npos) << log;
+    EXPECT_EQ(log.find(std::string(64, 'a')), std::string::npos) << log;
 }
 
 TEST_F(DaemonTest, HostileFramesAndAbruptDisconnectsLeaveItServing)
