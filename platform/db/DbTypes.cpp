@@ -38,10 +38,4 @@ const TTypeInfo& FieldKindTypeInfo()
     return info;
 }
 
-const TTypeInfo& AlignmentTypeInfo()
-{
-    static const TTypeInfo info = TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
-    return info;
-}
-
 } // namespace plat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/GraphicsTypes.h" // TAlignment, shared with text controls
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,9 +47,6 @@ enum TFieldType : std::uint8_t {
 
 enum TFieldKind : std::uint8_t { fkData, fkCalculated, fkLookup, fkAggregate };
 
-// Horizontal placement of a text; fields and text controls share it.
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
-
 enum TUpdateStatus : std::uint8_t { usUnmodified, usModified, usInserted, usDeleted };
 enum TUpdateKind : std::uint8_t { ukModify, ukInsert, ukDelete };
 enum TReconcileAction : std::uint8_t { raSkip, raAbort, raMerge, raCorrect, raCancel, raRefresh };
@@ -72,6 +71,5 @@ TFieldType FieldTypeFromName(std::string_view name);
 
 // Type information of the enumerations that datasets and fields publish.
 const TTypeInfo& FieldKindTypeInfo();
-const TTypeInfo& AlignmentTypeInfo();
 
 } // namespace plat
