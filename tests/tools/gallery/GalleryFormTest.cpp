@@ -15,6 +15,12 @@
 #include <set>
 #include <string>
 
+// Fontconfig, under Qt's fonts, keeps its caches past the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace gallery {
 namespace {
 
@@ -147,8 +153,9 @@ TEST(GalleryProgram, SavesThePngByTheDocumentedCommand)
     std::filesystem::create_directories(dir);
     std::filesystem::path png = dir / "gallery.png";
     std::filesystem::remove(png);
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + QVX_GALLERY_EXE + "' --png '" + png.string()
-        + "' --glyphs '" + QVX_GLYPH_LIBRARY + "' 2>/dev/null";
+    // The program's exit code is the point here, not fontconfig's caches.
+    std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") + QVX_GALLERY_EXE
+        + "' --png '" + png.string() + "' --glyphs '" + QVX_GLYPH_LIBRARY + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(std::filesystem::exists(png));
     EXPECT_GT(std::filesystem::file_size(png), 4000u);
