@@ -418,10 +418,13 @@ void TSelectPanel::SetColumnCaptions(TStringList* captions)
 {
     TListColumns& columns = m_listView->Columns();
     columns.Clear();
-    for (int i = 0; captions && i < captions->Count(); ++i) {
+    int count = captions ? captions->Count() : 0;
+    // Auto width: the caption at least, else an even share of the list.
+    int share = count > 0 ? (m_listView->Width() - 4) / count : 0;
+    for (int i = 0; i < count; ++i) {
         TListColumn* column = columns.Add();
         column->SetCaption((*captions)[i]);
-        column->SetWidth(TextWidth((*captions)[i]) + 12);
+        column->SetWidth(std::max(TextWidth((*captions)[i]) + 12, share));
     }
 }
 

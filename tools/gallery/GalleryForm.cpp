@@ -2,6 +2,7 @@
 
 #include "controls/ControlClasses.h"
 #include "controls/GlyphLibrary.h"
+#include "controls/SelectPnl.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/ui/FormResources.h"
@@ -16,6 +17,7 @@ using namespace plat;
 const TClassInfo& TfrmGallery::StaticClass()
 {
     static const TClassInfo& info = TClassBuilder<TfrmGallery, TForm>("TfrmGallery")
+        .Method<&TfrmGallery::FormCreate>("FormCreate")
         .Method<&TfrmGallery::mnuExitClick>("mnuExitClick")
         .Build();
     return info;
@@ -24,6 +26,22 @@ const TClassInfo& TfrmGallery::StaticClass()
 TfrmGallery::TfrmGallery(TComponent* owner)
     : TForm(owner)
 {
+}
+
+void TfrmGallery::FormCreate(TObject*)
+{
+    auto* list = dynamic_cast<qvx::TSelectPanel*>(FindComponent("selList"));
+    if (!list)
+        return;
+    TStringList columns;
+    columns.Add("Code");
+    columns.Add("Name");
+    list->SetColumnCaptions(&columns);
+    for (auto [code, name] : {std::pair{"MB001", "Scrap"}, {"MB002", "Sample"}}) {
+        TListItem* item = list->Items().Add();
+        item->SetCaption(code);
+        item->SubItems().Add(name);
+    }
 }
 
 void TfrmGallery::mnuExitClick(TObject*)

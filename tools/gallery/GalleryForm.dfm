@@ -13,6 +13,7 @@ object frmGallery: TfrmGallery
   KeyPreview = True
   Menu = MainMenu
   Position = poDesigned
+  OnCreate = FormCreate
   object grpCheckBoxes: TGroupBox
     Left = 8
     Top = 4

@@ -11,6 +11,8 @@ class TfrmGallery : public plat::TForm {
 
     explicit TfrmGallery(plat::TComponent* owner);
 
+    // Chosen values for the list panel, which a resource cannot hold.
+    void FormCreate(plat::TObject* sender);
     void mnuExitClick(plat::TObject* sender);
 
     // Registers the classes the resource names, binds the glyph library of
