@@ -5,15 +5,19 @@
 #include "appserver/storage/Seed.h"
 #include "environment/AlertLogs.h"
 #include "environment/TessaronU.h"
+#include "language/LanguagePackages.h"
+#include "language/TranslatorU.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/MachineStore.h"
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
+#include "tools/pivotra/LanguageFileBuilder.h"
 
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 
 namespace pivotra {
 namespace {
@@ -110,6 +114,19 @@ void SeedDatabase(const InstallOptions& o, const std::string& server, const std:
     appsv::storage::SeedDemo(*db, {o.AdminPassword, o.UserPassword, o.Cost});
 }
 
+// The GB/Big5 tables and the framework's language packages the client reads.
+void WriteLanguageFiles(const std::string& client)
+{
+    const qvx::TTranslator translator;
+    const std::string path = client + "Language";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << BuildLanguageFile(translator);
+    out.close();
+    if (!out)
+        throw plat::EInOutError("Cannot write " + path, EIO);
+    qvx::InstallLanguagePackages(client);
+}
+
 bool ReadPort(const std::string& text, int& port)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -123,8 +140,9 @@ const Command install{
     "install DIR [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates a demo installation in DIR: machine.ini (the machine store: folders, code\n"
-    "page and the application server's ProgIDs), client/PivotraC.ini, server/PivotraS.ini,\n"
-    "the Log folders and the seeded database (server/kestor.db, or the PostgreSQL\n"
+    "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
+    "Language file and MultiLanguage packages, server/PivotraS.ini, the Log folders\n"
+    "and the seeded database (server/kestor.db, or the PostgreSQL\n"
     "database named). --port is the daemon's port (default 211); --address the server\n"
     "address the client uses (default 127.0.0.1: the server runs inside the client).\n"
     "Passwords come from the environment: QVX_DEMO_ADMIN_PASSWORD (user ADMIN, default\n"
@@ -198,6 +216,7 @@ void Install(const InstallOptions& o)
     SeedDatabase(o, server, dbName);
     WriteServerIni(o, server, dbName);
     WriteClientIni(o, client);
+    WriteLanguageFiles(client);
     WriteMachineStore(o, client, server);
 }
 

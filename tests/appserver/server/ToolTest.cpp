@@ -53,6 +53,10 @@ TEST_F(ToolTest, InstallKeepsThePasswordEncodedAndRefusesToOverwriteUnlessForced
     EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
 
+    for (const char* file : {"client/Language", "client/MultiLanguage/CHS/TfrmWOPI27.Lng",
+                             "client/MultiLanguage/ENG/TQVForm.Lng", "client/PivotraC.ini"})
+        EXPECT_TRUE(std::filesystem::exists(m_install.Folder() + "/" + file)) << file;
+
     EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--hash-cost", "minimal"}), 2);
     EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--hash-cost", "minimal", "--force"}, nullptr,
                       {"QVX_DEMO_USER_PASSWORD=changed"}),
