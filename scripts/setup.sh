@@ -2,7 +2,8 @@
 # One entry point for a fresh machine:
 #   scripts/setup.sh deps   install the Debian packages the project needs
 #   scripts/setup.sh demo   deps, release build, then run the program on a demo installation
-#   scripts/setup.sh test   deps, then build and run every test (9.x debug, 7.x, sanitizers)
+#   scripts/setup.sh test   deps, then build and run every test: the 9.x line under the
+#                           sanitizers, then the 7.x line
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,13 +48,13 @@ demo)
     exec scripts/demo.sh build/release
     ;;
 test)
+    # The sanitizer build is the 9.x line with warnings as errors, so a plain
+    # debug build would only repeat it; two builds keep a 2-core run short.
     install_deps
-    build debug
-    run_tests debug
-    build line7
-    run_tests line7
     build asan
     run_tests asan
+    build line7
+    run_tests line7
     ;;
 *)
     echo "usage: $0 deps|demo|test" >&2
