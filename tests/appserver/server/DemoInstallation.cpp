@@ -91,8 +91,11 @@ DemoInstallation::DemoInstallation(std::vector<std::string> options, std::vector
     environment.push_back(std::string("QVX_DEMO_USER_PASSWORD=") + kUserPassword);
     std::string output;
     const int status = RunTool("pivotra", args, &output, environment);
-    if (status != 0)
+    if (status != 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
         throw std::runtime_error("pivotra install failed with status " + std::to_string(status) + ": " + output);
+    }
     if (const char* old = std::getenv("QVX_MACHINE_STORE"))
         m_oldStore = old;
     setenv("QVX_MACHINE_STORE", StorePath().c_str(), 1);
