@@ -85,6 +85,8 @@ int Serve(const Options& options)
     server.Start();
     const std::string where = options.Listen + ":" + std::to_string(server.Port());
     log.Write("Started on " + where + " with " + installed.Database.Describe());
+    if (!options.Listen.starts_with("127.") && options.Listen != "::1")
+        log.Write("Listening beyond the loopback address: passwords, tickets and data travel unencrypted");
     std::cout << "appsv08s listening on " << where << std::endl;
 
     int signal = 0;
