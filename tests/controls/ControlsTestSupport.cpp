@@ -5,12 +5,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/ui/Label.h"
 
-// Fontconfig, under Qt's fonts, keeps its caches past the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace qvx::test {
 
 using namespace plat;

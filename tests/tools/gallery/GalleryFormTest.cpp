@@ -15,12 +15,6 @@
 #include <set>
 #include <string>
 
-// Fontconfig, under Qt's fonts, keeps its caches past the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace gallery {
 namespace {
 
@@ -153,8 +147,7 @@ TEST(GalleryProgram, SavesThePngByTheDocumentedCommand)
     std::filesystem::create_directories(dir);
     std::filesystem::path png = dir / "gallery.png";
     std::filesystem::remove(png);
-    // The program's exit code is the point here, not fontconfig's caches.
-    std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") + QVX_GALLERY_EXE
+    std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + QVX_GALLERY_EXE
         + "' --png '" + png.string() + "' --glyphs '" + QVX_GLYPH_LIBRARY + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(std::filesystem::exists(png));
