@@ -8,6 +8,7 @@
 #include "platform/db/NumericFields.h"
 #include "platform/db/ObjectFields.h"
 #include "platform/db/RemoteServer.h"
+#include "platform/db/SocketConnection.h"
 #include "platform/db/StringField.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -75,7 +76,8 @@ void UnRegisterFieldClasses()
 void RegisterDbClasses()
 {
     RegisterClasses({&TClientDataSet::StaticClass(), &TwwClientDataSet::StaticClass(), &TDataSource::StaticClass(),
-                     &TwwDataSource::StaticClass(), &TLocalConnection::StaticClass()});
+                     &TwwDataSource::StaticClass(), &TLocalConnection::StaticClass(),
+                     &TSocketConnection::StaticClass(), &TSimpleObjectBroker::StaticClass()});
 }
 
 } // namespace plat
