@@ -51,4 +51,11 @@ public:
     virtual plat::TDateTime Today() const { return plat::Date(); }
 };
 
+// Whether a validate handler checks the field: its dataset edits or inserts
+// and the value about to be stored is not empty.
+bool ChecksFieldValue(const plat::TField& field);
+// Shows the "E" message code with one empty argument, then raises the silent
+// abort.
+[[noreturn]] void RefuseFieldValue(IFieldHandlerContext& context, const std::string& code);
+
 } // namespace qvx

@@ -1,0 +1,406 @@
+#include "data/DateFieldHandlers.h"
+
+#include "environment/QvxUtils.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+#include "platform/db/Field.h"
+
+#include <string_view>
+
+namespace qvx {
+namespace {
+
+// The Republic-of-China era starts in 1911.
+constexpr int kEraOffset = 1911;
+
+// Get-text handlers show "" rather than fail while a grid or an edit paints.
+template <class Show>
+void ShowOrNothing(std::string& text, Show show)
+{
+    try {
+        text = show();
+    } catch (const plat::Exception&) {
+        text.clear();
+    }
+}
+
+bool HoldsDateValues(const plat::TField& field)
+{
+    return field.DataType() == plat::ftDate || field.DataType() == plat::ftDateTime;
+}
+
+// Characters first .. first + count - 1 (from 1); "" past the end.
+std::string Chars(const std::string& text, std::size_t first, std::size_t count)
+{
+    return first - 1 < text.size() ? text.substr(first - 1, count) : std::string();
+}
+
+// The ordering the suite uses for "is there a year / month at all".
+bool AboveZero(std::string_view text)
+{
+    return text > std::string_view("0");
+}
+
+int NumberOrZero(const std::string& text)
+{
+    return plat::StrToIntDef(plat::Trim(text), 0);
+}
+
+std::string PadZeros(std::int64_t value, int width)
+{
+    return PadLeft(plat::IntToStr(value), {width, '0'});
+}
+
+// Both pieces of a text typed as "a S b" (S the whole separator), trimmed.
+void SplitTwo(const std::string& text, const std::string& separator, std::string& first, std::string& second)
+{
+    first = plat::Trim(GetField(text, separator, 1));
+    second = plat::Trim(GetField(text, separator, 2));
+}
+
+// The shown year of a stored Gregorian year by kind; "" for no kind.
+std::string ShownYear(int dateKind, int year)
+{
+    switch (dateKind) {
+    case 1:
+    case 2:
+    case 3:
+        return ZeroPad(4, year);
+    case 4:
+        return plat::IntToStr(year - kEraOffset);
+    case 5:
+        return ZeroPad(3, year - kEraOffset);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// Time ------------------------------------------------------------------
+
+void TDateFieldHandlers::TimeFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        std::string stored = sender->AsString();
+        if (!stored.empty())
+            stored.insert(std::min<std::size_t>(2, stored.size()), ":");
+        return stored;
+    });
+}
+
+void TDateFieldHandlers::TimeFieldSetText(plat::TField* sender, const std::string& text)
+{
+    if (text == "  :  ") {
+        sender->SetAsString({});
+        return;
+    }
+    const int hours = NumberOrZero(GetField(text, ":", 1));
+    const int minutes = NumberOrZero(GetField(text, ":", 2));
+    sender->SetAsString(ZeroPad(2, hours) + ZeroPad(2, minutes));
+}
+
+void TDateFieldHandlers::TimeFieldValidate(plat::TField* sender)
+{
+    if (!ChecksFieldValue(*sender))
+        return;
+    const std::string stored = sender->AsString();
+    bool valid = stored.size() == 4;
+    if (valid) {
+        const int hours = plat::StrToInt(stored.substr(0, 2));
+        const int minutes = plat::StrToInt(stored.substr(2, 2));
+        valid = hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59;
+    }
+    if (!valid)
+        RefuseFieldValue(m_context, "100187");
+}
+
+// Day and month ----------------------------------------------------------
+
+namespace {
+
+void StoreTwoDigits(plat::TField& field, const std::string& text)
+{
+    const std::string trimmed = plat::Trim(text);
+    field.SetAsString(trimmed.empty() ? std::string() : ZeroPad(2, plat::StrToInt(trimmed)));
+}
+
+bool StoredNumberWithin(const plat::TField& field, int low, int high)
+{
+    const int value = plat::StrToInt(field.AsString());
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+void TDateFieldHandlers::DayFieldSetText(plat::TField* sender, const std::string& text)
+{
+    StoreTwoDigits(*sender, text);
+}
+
+void TDateFieldHandlers::DayFieldValidate(plat::TField* sender)
+{
+    if (ChecksFieldValue(*sender) && !StoredNumberWithin(*sender, 1, 31))
+        RefuseFieldValue(m_context, "000005");
+}
+
+void TDateFieldHandlers::MonthFieldSetText(plat::TField* sender, const std::string& text)
+{
+    StoreTwoDigits(*sender, text);
+}
+
+void TDateFieldHandlers::MonthFieldValidate(plat::TField* sender)
+{
+    if (ChecksFieldValue(*sender) && !StoredNumberWithin(*sender, 1, 12))
+        RefuseFieldValue(m_context, "100002");
+}
+
+// Date ---------------------------------------------------------------------
+
+void TDateFieldHandlers::DateFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        if (sender->IsNull())
+            return std::string();
+        const plat::TDateTime date =
+            HoldsDateValues(*sender) ? sender->AsDateTime() : CompactTextToDate(sender->AsString());
+        return DateToText(m_context.DateKind(), m_context.DateSeparator(), date);
+    });
+}
+
+void TDateFieldHandlers::DateFieldSetText(plat::TField* sender, const std::string& text)
+{
+    if (HoldsDateValues(*sender)) {
+        const plat::TDateTime date = TextToDate(text, m_context.DateKind(), m_context.DateSeparator());
+        if (date > 0)
+            sender->SetAsDateTime(date);
+        else
+            sender->Clear();
+        return;
+    }
+    const std::string compact = TextToCompactDate(text, m_context.DateKind(), m_context.DateSeparator());
+    sender->SetAsString(compact == "0" ? std::string() : compact);
+}
+
+void TDateFieldHandlers::DateFieldValidate(plat::TField* sender)
+{
+    if (!ChecksFieldValue(*sender))
+        return;
+    // A date value is checked in its stored text form, so that the same range
+    // holds for both kinds of date field.
+    const std::string compact = HoldsDateValues(*sender)
+        ? plat::FormatDateTime("yyyymmdd", sender->AsDateTime())
+        : sender->AsString();
+    if (!IsValidCompactDate(compact))
+        RefuseFieldValue(m_context, "000005");
+}
+
+// Month-day ------------------------------------------------------------------
+
+void TDateFieldHandlers::MDFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        const std::string stored = sender->AsString();
+        if (stored.empty())
+            return std::string();
+        const std::string month = Chars(stored, 1, 2);
+        const std::string day = Chars(stored, 3, 2);
+        const std::string separator = m_context.DateSeparator();
+        return m_context.DateKind() == 3 ? day + separator + month : month + separator + day;
+    });
+}
+
+void TDateFieldHandlers::MDFieldSetText(plat::TField* sender, const std::string& text)
+{
+    const std::string separator = m_context.DateSeparator();
+    if (text == "  " + separator + "  ") {
+        sender->SetAsString({});
+        return;
+    }
+    std::string first, second;
+    SplitTwo(text, separator, first, second);
+    const bool dayFirst = m_context.DateKind() == 3;
+    const int month = NumberOrZero(dayFirst ? second : first);
+    const int day = NumberOrZero(dayFirst ? first : second);
+    sender->SetAsString(ZeroPad(2, month) + ZeroPad(2, day));
+}
+
+void TDateFieldHandlers::MDFieldValidate(plat::TField* sender)
+{
+    if (!ChecksFieldValue(*sender))
+        return;
+    int year = 0, month = 0, day = 0;
+    plat::DecodeDate(m_context.Today(), year, month, day);
+    if (!IsValidCompactDate(ZeroPad(4, year) + sender->AsString()))
+        RefuseFieldValue(m_context, "000005");
+}
+
+// Year-month -----------------------------------------------------------------
+
+void TDateFieldHandlers::YMFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        const std::string stored = sender->AsString();
+        const int dateKind = m_context.DateKind();
+        if (plat::Trim(stored).empty() || dateKind <= 0)
+            return std::string();
+        const std::string yearText = Chars(stored, 1, 4);
+        const std::string month = Chars(stored, 5, 2);
+        if (!AboveZero(yearText) || !AboveZero(month))
+            return std::string();
+        const std::string year = ShownYear(dateKind, NumberOrZero(yearText));
+        if (year.empty())
+            return std::string();
+        const std::string separator = m_context.DateSeparator();
+        return dateKind == 2 || dateKind == 3 ? month + separator + year : year + separator + month;
+    });
+}
+
+void TDateFieldHandlers::YMFieldSetText(plat::TField* sender, const std::string& text)
+{
+    std::string stored;
+    try {
+        const int dateKind = m_context.DateKind();
+        std::string first, second;
+        SplitTwo(text, m_context.DateSeparator(), first, second);
+        if (!plat::Trim(text).empty() && AboveZero(first) && AboveZero(second) && dateKind >= 1 && dateKind <= 5) {
+            const bool monthFirst = dateKind == 2 || dateKind == 3;
+            int year = plat::StrToInt(monthFirst ? second : first);
+            const int month = plat::StrToInt(monthFirst ? first : second);
+            if (dateKind >= 4)
+                year += kEraOffset;
+            stored = PadZeros(year, 4) + PadZeros(month, 2);
+        }
+    } catch (const plat::EConvertError&) {
+        stored.clear();
+    }
+    sender->SetAsString(stored);
+}
+
+void TDateFieldHandlers::YMFieldValidate(plat::TField* sender)
+{
+    if (!ChecksFieldValue(*sender))
+        return;
+    const std::string stored = sender->AsString();
+    int year = 0, month = 0;
+    if (stored.size() >= 6) {
+        year = plat::StrToInt(stored.substr(0, 4));
+        month = plat::StrToInt(stored.substr(4, 2));
+    }
+#ifndef QVX_LINE7
+    if (year < 1753 || year > 9999)
+        RefuseFieldValue(m_context, "200820");
+#endif
+    if (month < 1 || month > 12)
+        RefuseFieldValue(m_context, "100002");
+}
+
+// Year -----------------------------------------------------------------------
+
+void TDateFieldHandlers::YearFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        const std::string stored = sender->AsString();
+        const int dateKind = m_context.DateKind();
+        if (plat::Trim(stored).empty() || dateKind <= 0)
+            return std::string();
+        const std::string year = Chars(stored, 1, 4);
+        if (!AboveZero(year))
+            return std::string();
+        return ShownYear(dateKind, plat::StrToInt(year));
+    });
+}
+
+void TDateFieldHandlers::YearFieldSetText(plat::TField* sender, const std::string& text)
+{
+    const int dateKind = m_context.DateKind();
+    std::string stored;
+    if (dateKind >= 1 && dateKind <= 5) {
+        const int year = NumberOrZero(text) + (dateKind >= 4 ? kEraOffset : 0);
+        stored = PadZeros(year, 4);
+    }
+    sender->SetAsString(stored);
+}
+
+// Date-time ------------------------------------------------------------------
+
+void TDateFieldHandlers::DateTimeFieldGetText(plat::TField* sender, std::string& text, bool)
+{
+    ShowOrNothing(text, [&] {
+        if (sender->IsNull())
+            return std::string();
+        const plat::TDateTime value =
+            HoldsDateValues(*sender) ? sender->AsDateTime() : CompactTextToDateTime(sender->AsString());
+        return DateTimeToText(m_context.DateKind(), m_context.DateSeparator(), value);
+    });
+}
+
+// Masks ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kKeepLiterals = ";1; ";
+
+} // namespace
+
+std::string TDateFieldHandlers::YearMask() const
+{
+    switch (m_context.DateKind()) {
+    case 1:
+    case 2:
+    case 3:
+        return "9999";
+    case 4:
+        return "99";
+    case 5:
+        return "999";
+    default:
+        return {};
+    }
+}
+
+std::string TDateFieldHandlers::TimeFieldEditMask() const
+{
+    return std::string("99:99") + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::DayFieldEditMask() const
+{
+    return std::string("99") + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::MonthFieldEditMask() const
+{
+    return std::string("99") + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::DateFieldEditMask() const
+{
+    const std::string separator = m_context.DateSeparator();
+    const int dateKind = m_context.DateKind();
+    if (dateKind == 2 || dateKind == 3)
+        return "99" + separator + "99" + separator + YearMask() + kKeepLiterals;
+    return YearMask() + separator + "99" + separator + "99" + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::MDFieldEditMask() const
+{
+    return "99" + m_context.DateSeparator() + "99" + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::YMFieldEditMask() const
+{
+    const std::string separator = m_context.DateSeparator();
+    const int dateKind = m_context.DateKind();
+    if (dateKind == 2 || dateKind == 3)
+        return "99" + separator + YearMask() + kKeepLiterals;
+    return YearMask() + separator + "99" + kKeepLiterals;
+}
+
+std::string TDateFieldHandlers::YearFieldEditMask() const
+{
+    return YearMask() + kKeepLiterals;
+}
+
+} // namespace qvx
