@@ -99,16 +99,17 @@ TSelectPanel::~TSelectPanel()
 }
 
 template <class T>
-T* TSelectPanel::Part(TWinControl* parent)
+T* TSelectPanel::Part(TWinControl* parent, const char* name)
 {
     auto* part = new T(this);
+    part->SetName(name);
     part->SetParent(parent);
     return part;
 }
 
-TF2Button* TSelectPanel::LookupButton(TWinControl* parent)
+TF2Button* TSelectPanel::LookupButton(TWinControl* parent, const char* name)
 {
-    auto* button = Part<TF2Button>(parent);
+    auto* button = Part<TF2Button>(parent, name);
     button->SetFlat(true);
     button->SetGlyphIndex(m_glyphIndex);
     button->SetNumGlyphs(1);
@@ -118,34 +119,34 @@ TF2Button* TSelectPanel::LookupButton(TWinControl* parent)
 
 void TSelectPanel::CreateParts()
 {
-    m_choiceCheckBox = Part<TOruCheckBox>(this);
+    m_choiceCheckBox = Part<TOruCheckBox>(this, "ChoiceCheckBox");
     m_choiceCheckBox->SetBounds(16, 17, m_choiceCheckBox->Width(), m_choiceCheckBox->Height());
     m_choiceCheckBox->SetChecked(m_userChoice);
-    for (TPanel** panel : {&m_rangePanel, &m_listPanel}) {
-        *panel = Part<TPanel>(this);
+    for (auto [panel, name] : {std::pair{&m_rangePanel, "RangePanel"}, {&m_listPanel, "ListPanel"}}) {
+        *panel = Part<TPanel>(this, name);
         (*panel)->SetBevelOuter(TBevelCut::bvNone);
         (*panel)->SetCaption(" ");
     }
-    m_fromLabel = Part<TLabel>(m_rangePanel);
+    m_fromLabel = Part<TLabel>(m_rangePanel, "FromLabel");
     m_fromLabel->SetCaption(Word(*m_beginWords, 1));
-    m_fromEdit = Part<TOruMaskEdit>(m_rangePanel);
+    m_fromEdit = Part<TOruMaskEdit>(m_rangePanel, "FromEdit");
     m_fromEdit->SetHeight(24);
-    m_fromButton = LookupButton(m_rangePanel);
-    m_toLabel = Part<TLabel>(m_rangePanel);
+    m_fromButton = LookupButton(m_rangePanel, "FromButton");
+    m_toLabel = Part<TLabel>(m_rangePanel, "ToLabel");
     m_toLabel->SetCaption(Word(*m_finalWords, 1));
-    m_toEdit = Part<TOruMaskEdit>(m_rangePanel);
+    m_toEdit = Part<TOruMaskEdit>(m_rangePanel, "ToEdit");
     m_toEdit->SetHeight(m_fromEdit->Height());
-    m_toButton = LookupButton(m_rangePanel);
+    m_toButton = LookupButton(m_rangePanel, "ToButton");
 
-    m_listView = Part<TOruListView>(m_listPanel);
+    m_listView = Part<TOruListView>(m_listPanel, "ListView");
     m_listView->SetViewStyle(TViewStyle::vsReport);
     m_listView->SetRowSelect(true);
     m_listView->SetReadOnly(true);
     m_listView->SetCursor(crHandPoint);
-    m_listButton = LookupButton(m_listPanel);
+    m_listButton = LookupButton(m_listPanel, "ListButton");
     m_listButton->SetAutoAlign(false);
-    m_deleteButton = Part<TGSpeedButton>(m_listPanel);
-    m_clearButton = Part<TGSpeedButton>(m_listPanel);
+    m_deleteButton = Part<TGSpeedButton>(m_listPanel, "DeleteButton");
+    m_clearButton = Part<TGSpeedButton>(m_listPanel, "ClearButton");
     for (auto [button, glyph, images] : {std::tuple{m_deleteButton, 47, 1}, std::tuple{m_clearButton, 4, 2}}) {
         button->SetFlat(true);
         button->SetGlyphIndex(glyph);

@@ -21,7 +21,7 @@ class TSelectPanel : public plat::TGroupBox {
     explicit TSelectPanel(plat::TComponent* owner);
     ~TSelectPanel() override;
 
-    // The parts, owned by the panel.
+    // The parts, owned by the panel and named after their roles.
     TOruCheckBox* ChoiceCheckBox() const { return m_choiceCheckBox; }
     plat::TPanel* RangePanel() const { return m_rangePanel; }
     plat::TLabel* FromLabel() const { return m_fromLabel; }
@@ -113,8 +113,8 @@ protected:
 private:
     void CreateParts();
     template <class T>
-    T* Part(plat::TWinControl* parent);
-    TF2Button* LookupButton(plat::TWinControl* parent);
+    T* Part(plat::TWinControl* parent, const char* name);
+    TF2Button* LookupButton(plat::TWinControl* parent, const char* name);
     void WireParts();
     void ForwardMouse(plat::TControl* part, bool keepSender);
     plat::TPoint ToPanel(const plat::TControl* part, int x, int y) const;

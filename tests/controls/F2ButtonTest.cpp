@@ -2,6 +2,7 @@
 
 #include "platform/ui/Edit.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/LookupLogForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,34 +15,18 @@ namespace {
 
 using namespace plat;
 
-// A form that notes the lookup requests it receives.
-class TLookupForm : public TForm {
-public:
-    explicit TLookupForm(std::vector<std::string>& log) : TForm(nullptr), m_log(log) {}
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg == WM_LOOKUPREQUEST) {
-            auto* control = reinterpret_cast<TComponent*>(message.LParam);
-            m_log.push_back("lookup " + control->Name() + " " + std::to_string(message.WParam));
-        }
-        TForm::WndProc(message);
-    }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 class F2ButtonTest : public test::FormFixtureBase, public ::testing::Test {
 protected:
     F2ButtonTest()
-        : FormFixtureBase(new TLookupForm(log))
+        : FormFixtureBase(new test::TLookupLogForm(nullptr))
     {
         edit = Add<TEdit>("edtCode", 100, 50);
         edit->SetBounds(100, 50, 120, 21);
         button = Add<TF2Button>("btnCode", 0, 0);
-        button->OnClick = [this](TObject*) { log.push_back("click"); };
+        button->OnClick = [this](TObject*) { log.push_back("click after " + std::to_string(Lookups().size())); };
     }
+
+    const std::vector<std::string>& Lookups() const { return static_cast<test::TLookupLogForm*>(form)->Lookups; }
 
     std::vector<std::string> log;
     TEdit* edit = nullptr;
@@ -109,7 +94,8 @@ TEST_F(F2ButtonTest, AClickFocusesTheControlAndAsksTheFormForItsLookup)
     other->SetFocus();
     plat::test::MouseClick(*button);
     EXPECT_TRUE(edit->Focused());
-    EXPECT_EQ(log, (std::vector<std::string>{"click", "lookup edtCode 0"}));
+    EXPECT_EQ(log, std::vector<std::string>{"click after 0"}) << "OnClick runs first";
+    EXPECT_EQ(Lookups(), std::vector<std::string>{"edtCode"});
 }
 
 TEST_F(F2ButtonTest, AClickForADisabledOrMissingControlFiresOnlyOnClick)
@@ -119,7 +105,8 @@ TEST_F(F2ButtonTest, AClickForADisabledOrMissingControlFiresOnlyOnClick)
     button->SetF2Control(edit);
     edit->SetEnabled(false);
     plat::test::MouseClick(*button);
-    EXPECT_EQ(log, (std::vector<std::string>{"click", "click"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"click after 0", "click after 0"}));
+    EXPECT_TRUE(Lookups().empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Edit.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/LookupLogForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,11 @@ namespace {
 using namespace plat;
 using enum TSelectStyle;
 
-// A form that notes the lookup requests it receives.
-class TLookupForm : public TForm {
-public:
-    explicit TLookupForm(std::vector<std::string>& log) : TForm(nullptr), m_log(log) {}
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg == WM_LOOKUPREQUEST)
-            m_log.push_back(reinterpret_cast<TControl*>(message.LParam) == m_expected ? "lookup expected" : "lookup other");
-        TForm::WndProc(message);
-    }
-    TControl* m_expected = nullptr;
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 class SelectPanelTest : public test::FormFixtureBase, public ::testing::Test {
 protected:
     SelectPanelTest()
-        : FormFixtureBase(new TLookupForm(log))
+        : FormFixtureBase(new test::TLookupLogForm(nullptr))
     {
-        lookupForm = static_cast<TLookupForm*>(form);
         panel = Add<TSelectPanel>("selCode", 10, 10);
         panel->SetCaption("Code");
     }
@@ -66,8 +49,8 @@ protected:
 
     static int Right(const TControl* c) { return c->Left() + c->Width(); }
 
-    std::vector<std::string> log;
-    TLookupForm* lookupForm = nullptr;
+    const std::vector<std::string>& Lookups() const { return static_cast<test::TLookupLogForm*>(form)->Lookups; }
+
     TSelectPanel* panel = nullptr;
 };
 
@@ -291,14 +274,13 @@ TEST_F(SelectPanelTest, ALookupButtonFocusesItsControlAndAsksTheForm)
     panel->OnOpenWinClick = [&](TObject* sender, TObject* control) {
         EXPECT_EQ(sender, panel);
         openedFor = control;
-        log.push_back("open");
+        EXPECT_EQ(Lookups().size(), 1u) << "the form hears of it first";
     };
-    lookupForm->m_expected = panel->ToEdit();
     form->Show();
     plat::test::MouseClick(*panel->ToButton());
     EXPECT_TRUE(panel->ToEdit()->Focused());
     EXPECT_EQ(openedFor, panel->ToEdit());
-    EXPECT_EQ(log, (std::vector<std::string>{"lookup expected", "open"}));
+    EXPECT_EQ(Lookups(), std::vector<std::string>{"ToEdit"});
 }
 
 TEST_F(SelectPanelTest, DeleteRemovesOnlyTheFocusedItemUnlessRefused)
