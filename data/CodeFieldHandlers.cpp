@@ -88,7 +88,7 @@ void TCodeFieldHandlers::BarCodeFieldSetText(plat::TField* sender, const std::st
         sender->SetAsString({});
         return;
     }
-    const plat::TField* modeField = m_context.BarCodeModeField();
+    const plat::TField* modeField = m_context.GetBarCodeModeField();
     if (modeField && modeField->AsString() == "2"
         && StoreChosen(sender, LookUp("INVMH", "01", PrepareKeys(text, plat::Variant())))) {
         sender->FocusControl();

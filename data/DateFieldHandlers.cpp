@@ -59,6 +59,16 @@ void SplitTwo(const std::string& text, const std::string& separator, std::string
     second = plat::Trim(GetField(text, separator, 2));
 }
 
+// Characters 1-4 of a stored year or year-month, when the kind shows
+// periods at all and the year compares above "0".
+bool PeriodYear(const std::string& stored, int dateKind, std::string& year)
+{
+    if (plat::Trim(stored).empty() || dateKind <= 0)
+        return false;
+    year = Chars(stored, 1, 4);
+    return AboveZero(year);
+}
+
 // The shown year of a stored Gregorian year by kind; "" for no kind.
 std::string ShownYear(int dateKind, int year)
 {
@@ -165,21 +175,21 @@ void TDateFieldHandlers::DateFieldGetText(plat::TField* sender, std::string& tex
             return std::string();
         const plat::TDateTime date =
             HoldsDateValues(*sender) ? sender->AsDateTime() : CompactTextToDate(sender->AsString());
-        return DateToText(m_context.DateKind(), m_context.DateSeparator(), date);
+        return DateToText(m_context.GetDateKind(), m_context.GetDateSeparator(), date);
     });
 }
 
 void TDateFieldHandlers::DateFieldSetText(plat::TField* sender, const std::string& text)
 {
     if (HoldsDateValues(*sender)) {
-        const plat::TDateTime date = TextToDate(text, m_context.DateKind(), m_context.DateSeparator());
+        const plat::TDateTime date = TextToDate(text, m_context.GetDateKind(), m_context.GetDateSeparator());
         if (date > 0)
             sender->SetAsDateTime(date);
         else
             sender->Clear();
         return;
     }
-    const std::string compact = TextToCompactDate(text, m_context.DateKind(), m_context.DateSeparator());
+    const std::string compact = TextToCompactDate(text, m_context.GetDateKind(), m_context.GetDateSeparator());
     sender->SetAsString(compact == "0" ? std::string() : compact);
 }
 
@@ -206,21 +216,21 @@ void TDateFieldHandlers::MDFieldGetText(plat::TField* sender, std::string& text,
             return std::string();
         const std::string month = Chars(stored, 1, 2);
         const std::string day = Chars(stored, 3, 2);
-        const std::string separator = m_context.DateSeparator();
-        return m_context.DateKind() == 3 ? day + separator + month : month + separator + day;
+        const std::string separator = m_context.GetDateSeparator();
+        return m_context.GetDateKind() == 3 ? day + separator + month : month + separator + day;
     });
 }
 
 void TDateFieldHandlers::MDFieldSetText(plat::TField* sender, const std::string& text)
 {
-    const std::string separator = m_context.DateSeparator();
+    const std::string separator = m_context.GetDateSeparator();
     if (text == "  " + separator + "  ") {
         sender->SetAsString({});
         return;
     }
     std::string first, second;
     SplitTwo(text, separator, first, second);
-    const bool dayFirst = m_context.DateKind() == 3;
+    const bool dayFirst = m_context.GetDateKind() == 3;
     const int month = NumberOrZero(dayFirst ? second : first);
     const int day = NumberOrZero(dayFirst ? first : second);
     sender->SetAsString(ZeroPad(2, month) + ZeroPad(2, day));
@@ -242,17 +252,15 @@ void TDateFieldHandlers::YMFieldGetText(plat::TField* sender, std::string& text,
 {
     ShowOrNothing(text, [&] {
         const std::string stored = sender->AsString();
-        const int dateKind = m_context.DateKind();
-        if (plat::Trim(stored).empty() || dateKind <= 0)
-            return std::string();
-        const std::string yearText = Chars(stored, 1, 4);
+        const int dateKind = m_context.GetDateKind();
+        std::string yearText;
         const std::string month = Chars(stored, 5, 2);
-        if (!AboveZero(yearText) || !AboveZero(month))
+        if (!PeriodYear(stored, dateKind, yearText) || !AboveZero(month))
             return std::string();
         const std::string year = ShownYear(dateKind, NumberOrZero(yearText));
         if (year.empty())
             return std::string();
-        const std::string separator = m_context.DateSeparator();
+        const std::string separator = m_context.GetDateSeparator();
         return dateKind == 2 || dateKind == 3 ? month + separator + year : year + separator + month;
     });
 }
@@ -261,9 +269,9 @@ void TDateFieldHandlers::YMFieldSetText(plat::TField* sender, const std::string&
 {
     std::string stored;
     try {
-        const int dateKind = m_context.DateKind();
+        const int dateKind = m_context.GetDateKind();
         std::string first, second;
-        SplitTwo(text, m_context.DateSeparator(), first, second);
+        SplitTwo(text, m_context.GetDateSeparator(), first, second);
         if (!plat::Trim(text).empty() && AboveZero(first) && AboveZero(second) && dateKind >= 1 && dateKind <= 5) {
             const bool monthFirst = dateKind == 2 || dateKind == 3;
             int year = plat::StrToInt(monthFirst ? second : first);
@@ -282,16 +290,15 @@ void TDateFieldHandlers::YMFieldValidate(plat::TField* sender)
 {
     if (!ChecksFieldValue(*sender))
         return;
+    // Shorter than YYYYMM: year 0 and no month.
     const std::string stored = sender->AsString();
-    int year = 0, month = 0;
-    if (stored.size() >= 6) {
-        year = plat::StrToInt(stored.substr(0, 4));
-        month = plat::StrToInt(stored.substr(4, 2));
-    }
+    const bool complete = stored.size() >= 6;
 #ifndef QVX_LINE7
+    const int year = complete ? plat::StrToInt(stored.substr(0, 4)) : 0;
     if (year < 1753 || year > 9999)
         RefuseFieldValue(m_context, "200820");
 #endif
+    const int month = complete ? plat::StrToInt(stored.substr(4, 2)) : 0;
     if (month < 1 || month > 12)
         RefuseFieldValue(m_context, "100002");
 }
@@ -301,12 +308,9 @@ void TDateFieldHandlers::YMFieldValidate(plat::TField* sender)
 void TDateFieldHandlers::YearFieldGetText(plat::TField* sender, std::string& text, bool)
 {
     ShowOrNothing(text, [&] {
-        const std::string stored = sender->AsString();
-        const int dateKind = m_context.DateKind();
-        if (plat::Trim(stored).empty() || dateKind <= 0)
-            return std::string();
-        const std::string year = Chars(stored, 1, 4);
-        if (!AboveZero(year))
+        const int dateKind = m_context.GetDateKind();
+        std::string year;
+        if (!PeriodYear(sender->AsString(), dateKind, year))
             return std::string();
         return ShownYear(dateKind, plat::StrToInt(year));
     });
@@ -314,7 +318,7 @@ void TDateFieldHandlers::YearFieldGetText(plat::TField* sender, std::string& tex
 
 void TDateFieldHandlers::YearFieldSetText(plat::TField* sender, const std::string& text)
 {
-    const int dateKind = m_context.DateKind();
+    const int dateKind = m_context.GetDateKind();
     std::string stored;
     if (dateKind >= 1 && dateKind <= 5) {
         const int year = NumberOrZero(text) + (dateKind >= 4 ? kEraOffset : 0);
@@ -332,7 +336,7 @@ void TDateFieldHandlers::DateTimeFieldGetText(plat::TField* sender, std::string&
             return std::string();
         const plat::TDateTime value =
             HoldsDateValues(*sender) ? sender->AsDateTime() : CompactTextToDateTime(sender->AsString());
-        return DateTimeToText(m_context.DateKind(), m_context.DateSeparator(), value);
+        return DateTimeToText(m_context.GetDateKind(), m_context.GetDateSeparator(), value);
     });
 }
 
@@ -346,7 +350,7 @@ constexpr const char* kKeepLiterals = ";1; ";
 
 std::string TDateFieldHandlers::YearMask() const
 {
-    switch (m_context.DateKind()) {
+    switch (m_context.GetDateKind()) {
     case 1:
     case 2:
     case 3:
@@ -377,8 +381,8 @@ std::string TDateFieldHandlers::MonthFieldEditMask() const
 
 std::string TDateFieldHandlers::DateFieldEditMask() const
 {
-    const std::string separator = m_context.DateSeparator();
-    const int dateKind = m_context.DateKind();
+    const std::string separator = m_context.GetDateSeparator();
+    const int dateKind = m_context.GetDateKind();
     if (dateKind == 2 || dateKind == 3)
         return "99" + separator + "99" + separator + YearMask() + kKeepLiterals;
     return YearMask() + separator + "99" + separator + "99" + kKeepLiterals;
@@ -386,13 +390,13 @@ std::string TDateFieldHandlers::DateFieldEditMask() const
 
 std::string TDateFieldHandlers::MDFieldEditMask() const
 {
-    return "99" + m_context.DateSeparator() + "99" + kKeepLiterals;
+    return "99" + m_context.GetDateSeparator() + "99" + kKeepLiterals;
 }
 
 std::string TDateFieldHandlers::YMFieldEditMask() const
 {
-    const std::string separator = m_context.DateSeparator();
-    const int dateKind = m_context.DateKind();
+    const std::string separator = m_context.GetDateSeparator();
+    const int dateKind = m_context.GetDateKind();
     if (dateKind == 2 || dateKind == 3)
         return "99" + separator + YearMask() + kKeepLiterals;
     return YearMask() + separator + "99" + kKeepLiterals;

@@ -16,7 +16,7 @@ bool ChecksFieldValue(const plat::TField& field)
 
 void RefuseFieldValue(IFieldHandlerContext& context, const std::string& code)
 {
-    context.ShowCodedMessage("E", code, {plat::Variant(std::string())});
+    context.ShowCodedMessage("E", code);
     plat::Abort();
 }
 

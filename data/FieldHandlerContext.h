@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace plat {
 class TField;
@@ -21,25 +20,27 @@ class IFieldHandlerContext {
 public:
     virtual ~IFieldHandlerContext() = default;
 
-    // SYS001 (1..5) and SYS002, as the data module holds them.
-    virtual int DateKind() const = 0;
-    virtual std::string DateSeparator() const = 0;
+    // SYS001 (1..5) and SYS002, as the data module holds them. (Get… so
+    // that a data module with DateKind and DateSeparator members can be the
+    // context itself.)
+    virtual int GetDateKind() const = 0;
+    virtual std::string GetDateSeparator() const = 0;
     // A company system setting ("SYS053" .. "SYS056" for the code handlers);
     // "" when absent.
     virtual std::string GetSysInfo(const std::string& name) const = 0;
     // The field whose text "2" sends bar codes to the stock-unit lookup
     // first; none by default.
-    virtual plat::TField* BarCodeModeField() const = 0;
+    virtual plat::TField* GetBarCodeModeField() const = 0;
 
     // Database code page to display code page, and back. ConvertValueBack
     // never raises.
     virtual plat::Variant ConvertValue(const plat::Variant& value) const = 0;
     virtual plat::Variant ConvertValueBack(const plat::Variant& value) const = 0;
 
-    // The broker's coded message (abort on cancel, default button OK). The
-    // handlers raise the silent abort themselves after a refusal.
-    virtual void ShowCodedMessage(const std::string& type, const std::string& code,
-                                  const std::vector<plat::Variant>& args) = 0;
+    // The broker's coded message with one empty argument (abort on cancel,
+    // default button OK). The handlers raise the silent abort themselves
+    // after a refusal.
+    virtual void ShowCodedMessage(const std::string& type, const std::string& code) = 0;
     // The broker's lookup request; the chosen rows, or anything that is not
     // an array when nothing was chosen or the service is missing.
     virtual plat::Variant LookupData(const std::string& table, const std::string& windowNo, const plat::Variant& keys,

@@ -40,9 +40,7 @@ TEST_F(DateFieldHandlersTest, TimeRefusesHoursFrom24AndMinutesFrom60)
         EXPECT_TRUE(Accepts<&H::TimeFieldValidate>("TM", valid)) << valid;
     for (const char* invalid : {"2400", "2460", "1260", "123"})
         EXPECT_FALSE(Accepts<&H::TimeFieldValidate>("TM", invalid, "0800")) << invalid;
-    EXPECT_EQ(context.Codes(), Codes(4, "E100187"));
-    ASSERT_EQ(context.Messages[0].Args.size(), 1u);
-    EXPECT_EQ(context.Messages[0].Args[0], Variant(std::string()));
+    EXPECT_EQ(context.Messages, Codes(4, "E100187"));
 
     F("TM").OnValidate = [this](TField* f) { handlers.TimeFieldValidate(f); };
     EXPECT_THROW(F("TM").SetAsString("1a30"), EConvertError) << "not digits: the number conversion refuses";
@@ -57,7 +55,7 @@ TEST_F(DateFieldHandlersTest, ValidationWaitsForEditingAndAValue)
     EXPECT_THROW(handlers.TimeFieldValidate(&F("TM")), EAbort);
     F("TM").SetAsString("");
     EXPECT_NO_THROW(handlers.TimeFieldValidate(&F("TM"))) << "no value";
-    EXPECT_EQ(context.Codes(), Codes{"E100187"});
+    EXPECT_EQ(context.Messages, Codes{"E100187"});
 }
 
 TEST_F(DateFieldHandlersTest, DayAndMonthStoreTwoDigitsAndCheckTheirRange)
@@ -74,7 +72,7 @@ TEST_F(DateFieldHandlersTest, DayAndMonthStoreTwoDigitsAndCheckTheirRange)
     EXPECT_TRUE(Accepts<&H::MonthFieldValidate>("MM", "12"));
     EXPECT_FALSE(Accepts<&H::MonthFieldValidate>("MM", "13", "07"));
     EXPECT_FALSE(Accepts<&H::MonthFieldValidate>("MM", "00"));
-    EXPECT_EQ(context.Codes(), (Codes{"E000005", "E000005", "E100002", "E100002"}));
+    EXPECT_EQ(context.Messages, (Codes{"E000005", "E000005", "E100002", "E100002"}));
 }
 
 // Dates shown and typed by every kind; the output takes the separator's
@@ -130,18 +128,32 @@ TEST_F(DateFieldHandlersTest, NoDateShowsAndStoresNothing)
     EXPECT_EQ(F("DV").AsDateTime(), EncodeDate(2024, 3, 1)) << "the day runs on into March";
 }
 
-TEST_F(DateFieldHandlersTest, DatesFrom1753To9999AreValid)
+TEST_F(DateFieldHandlersTest, OnlyRealCalendarDatesAreValid)
 {
     for (const char* valid : {"17530101", "99991231", "20240229", "20050131"})
         EXPECT_TRUE(Accepts<&H::DateFieldValidate>("DT", valid)) << valid;
-    for (const char* invalid : {"17521231", "20230229", "20241301", "20240100", "2024013"})
+    for (const char* invalid : {"20230229", "20241301", "20240100", "2024013"})
         EXPECT_FALSE(Accepts<&H::DateFieldValidate>("DT", invalid, "20050131")) << invalid;
-    EXPECT_EQ(context.Codes(), Codes(5, "E000005"));
+    EXPECT_EQ(context.Messages, Codes(4, "E000005"));
+}
 
+TEST_F(DateFieldHandlersTest, DatesBefore1753AreValidOnlyInThe7Line)
+{
+#ifndef QVX_LINE7
+    const bool valid = false;
+#else
+    const bool valid = true;
+#endif
+    EXPECT_EQ(Accepts<&H::DateFieldValidate>("DT", "17521231", "20050131"), valid);
     F("DV").OnValidate = [this](TField* f) { handlers.DateFieldValidate(f); };
     F("DV").SetAsDateTime(EncodeDate(2005, 1, 31));
-    EXPECT_THROW(F("DV").SetAsDateTime(EncodeDate(1700, 6, 1)), EAbort);
-    EXPECT_EQ(F("DV").AsDateTime(), EncodeDate(2005, 1, 31));
+    if (valid) {
+        EXPECT_NO_THROW(F("DV").SetAsDateTime(EncodeDate(1700, 6, 1)));
+    } else {
+        EXPECT_THROW(F("DV").SetAsDateTime(EncodeDate(1700, 6, 1)), EAbort);
+        EXPECT_EQ(F("DV").AsDateTime(), EncodeDate(2005, 1, 31)) << "a refused date value is not stored";
+        EXPECT_EQ(context.Messages, Codes(2, "E000005"));
+    }
 }
 
 TEST_F(DateFieldHandlersTest, MonthDaysFollowTheKind)
@@ -176,7 +188,7 @@ TEST_F(DateFieldHandlersTest, February29IsAMonthDayOnlyInALeapYear)
     EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "0229", "0228"));
     EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "1301"));
     EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "0132"));
-    EXPECT_EQ(context.Codes(), Codes(3, "E000005"));
+    EXPECT_EQ(context.Messages, Codes(3, "E000005"));
 }
 
 TEST_F(DateFieldHandlersTest, YearMonthsByKind)
@@ -226,12 +238,12 @@ TEST_F(DateFieldHandlersTest, YearMonthRefusesTheYearFirstThenTheMonth)
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "200513", "200501"));
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "2005"));
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "175200"));
-    EXPECT_EQ(context.Codes(), (Codes{"E200820", "E100002", "E200820", "E200820"}));
+    EXPECT_EQ(context.Messages, (Codes{"E200820", "E100002", "E200820", "E200820"}));
 #else
     EXPECT_TRUE(Accepts<&H::YMFieldValidate>("YM", "175212")) << "the 7.x line checks only the month";
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "200513", "200501"));
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "2005"));
-    EXPECT_EQ(context.Codes(), (Codes{"E100002", "E100002"}));
+    EXPECT_EQ(context.Messages, (Codes{"E100002", "E100002"}));
 #endif
 }
 

@@ -12,14 +12,6 @@ plat::Variant Prefixed(const plat::Variant& value, const std::string& prefix)
 
 } // namespace
 
-std::vector<std::string> FieldHandlerTestContext::Codes() const
-{
-    std::vector<std::string> codes;
-    for (const Message& message : Messages)
-        codes.push_back(message.Type + message.Code);
-    return codes;
-}
-
 std::string FieldHandlerTestContext::GetSysInfo(const std::string& name) const
 {
     const auto it = SysInfo.find(name);
@@ -36,10 +28,9 @@ plat::Variant FieldHandlerTestContext::ConvertValueBack(const plat::Variant& val
     return Prefixed(value, "db:");
 }
 
-void FieldHandlerTestContext::ShowCodedMessage(const std::string& type, const std::string& code,
-                                               const std::vector<plat::Variant>& args)
+void FieldHandlerTestContext::ShowCodedMessage(const std::string& type, const std::string& code)
 {
-    Messages.push_back({type, code, args});
+    Messages.push_back(type + code);
 }
 
 plat::Variant FieldHandlerTestContext::LookupData(const std::string& table, const std::string& windowNo,

@@ -17,11 +17,6 @@ namespace qvx::test {
 // and lookup request.
 class FieldHandlerTestContext : public IFieldHandlerContext {
 public:
-    struct Message {
-        std::string Type;
-        std::string Code;
-        std::vector<plat::Variant> Args;
-    };
     struct Lookup {
         std::string Table;
         std::string WindowNo;
@@ -41,22 +36,20 @@ public:
     std::deque<plat::Variant> Answers;
     plat::TDateTime Day = plat::EncodeDate(2024, 6, 1);
 
-    std::vector<Message> Messages;
+    // Type and code of every coded message, e.g. "E100187".
+    std::vector<std::string> Messages;
     std::vector<Lookup> Lookups;
 
     // Non-empty texts converted for display carry "ui:" in front, texts
     // converted back "db:".
 
-    std::vector<std::string> Codes() const;
-
-    int DateKind() const override { return Kind; }
-    std::string DateSeparator() const override { return Separator; }
+    int GetDateKind() const override { return Kind; }
+    std::string GetDateSeparator() const override { return Separator; }
     std::string GetSysInfo(const std::string& name) const override;
-    plat::TField* BarCodeModeField() const override { return ModeField; }
+    plat::TField* GetBarCodeModeField() const override { return ModeField; }
     plat::Variant ConvertValue(const plat::Variant& value) const override;
     plat::Variant ConvertValueBack(const plat::Variant& value) const override;
-    void ShowCodedMessage(const std::string& type, const std::string& code,
-                          const std::vector<plat::Variant>& args) override;
+    void ShowCodedMessage(const std::string& type, const std::string& code) override;
     plat::Variant LookupData(const std::string& table, const std::string& windowNo, const plat::Variant& keys,
                              const std::string& text, bool option3, bool option9, std::intptr_t handle,
                              const std::string& text11, const std::string& text12,

@@ -49,7 +49,7 @@ TEST_F(NumberFieldHandlersTest, ImpossibleDurationsAreRefused)
         EXPECT_THROW(F("SEC").SetText(typed), EAbort);
         EXPECT_EQ(F("SEC").AsInteger(), 100);
     }
-    EXPECT_EQ(context.Codes(), std::vector<std::string>(5, "E100187"));
+    EXPECT_EQ(context.Messages, std::vector<std::string>(5, "E100187"));
 }
 
 TEST_F(NumberFieldHandlersTest, DurationsRoundTrip)
