@@ -1,5 +1,6 @@
 #include "language/ConvertClassStage.h"
 
+#include "controls/SelectPnl.h"
 #include "language/CodeConverter.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Grids.h"
@@ -12,12 +13,13 @@ namespace qvx {
 
 namespace {
 
-void ConvertListView(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+// A column caption once (at the first item, or alone when there are none),
+// item captions in column 0 and the sub-items that exist in the others.
+void ConvertListParts(const TCodeConverter& converter, plat::TListColumns& columns, plat::TListItems& items,
+                      TConvertType type)
 {
-    auto& view = static_cast<plat::TListView&>(component);
-    plat::TListItems& items = view.Items();
-    for (int c = 0; c < view.Columns().Count(); ++c) {
-        plat::TListColumn& column = *view.Columns().Items(c);
+    for (int c = 0; c < columns.Count(); ++c) {
+        plat::TListColumn& column = *columns.Items(c);
         if (items.Count() == 0)
             column.SetCaption(converter.TranslateText(type, column.Caption()));
         for (int i = 0; i < items.Count(); ++i) {
@@ -30,6 +32,33 @@ void ConvertListView(const TCodeConverter& converter, plat::TComponent& componen
                 item.SubItems().Put(c - 1, converter.TranslateText(type, item.SubItems()[c - 1]));
         }
     }
+}
+
+void ConvertListView(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& view = static_cast<plat::TListView&>(component);
+    ConvertListParts(converter, view.Columns(), view.Items(), type);
+}
+
+void ConvertLinesInPlace(const TCodeConverter& converter, plat::TStringList& lines, TConvertType type)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, converter.TranslateText(type, lines[i]));
+}
+
+void ConvertSelectPanel(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& panel = static_cast<TSelectPanel&>(component);
+    ConvertLinesInPlace(converter, *panel.ChildHints(), type);
+    // The word lists take effect through their setters.
+    plat::TStringList beginWords(*panel.BeginWords());
+    ConvertLinesInPlace(converter, beginWords, type);
+    panel.SetBeginWords(&beginWords);
+    plat::TStringList finalWords(*panel.FinalWords());
+    ConvertLinesInPlace(converter, finalWords, type);
+    panel.SetFinalWords(&finalWords);
+    panel.SetHintWord(converter.TranslateText(type, panel.HintWord()));
+    ConvertListParts(converter, *panel.Columns(), panel.Items(), type);
 }
 
 void ConvertTabSet(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
@@ -81,9 +110,10 @@ struct TClassRule {
 };
 
 // In the order the rules are tried; a descendant's rule stands before its
-// ancestor's. The selection panel, data-aware navigators and alignment
-// grids (ahead of the string grid) take their rows here as they join.
+// ancestor's. Data-aware navigators and alignment grids (ahead of the
+// string grid) take their rows here as they join.
 const TClassRule kClassRules[] = {
+    {&TSelectPanel::StaticClass, TRuleWhen::TextTypes, &ConvertSelectPanel},
     {&plat::TListView::StaticClass, TRuleWhen::TextTypes, &ConvertListView},
     {&plat::TTabSet::StaticClass, TRuleWhen::TextTypes, &ConvertTabSet},
     {&plat::TComboBox::StaticClass, TRuleWhen::TextTypes, &OwnerDrawComboBox},

@@ -30,10 +30,7 @@ ${entries}    };
 
 } // namespace qvx
 ")
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-  if(old STREQUAL source)
-    return()
-  endif()
-endif()
-file(WRITE ${OUTPUT} "${source}")
+# Replaced only on change, so that the library does not rebuild for nothing.
+file(WRITE ${OUTPUT}.new "${source}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -1,5 +1,7 @@
 #include "language/CodeConverter.h"
 
+#include "controls/GlyphLibrary.h"
+#include "controls/SelectPnl.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
@@ -144,6 +146,29 @@ TEST(CodeConverterTest, ListViewColumnsOnceAndOnlyTheSubItemsThatExist)
     EXPECT_EQ(f.view->Items().Item(0)->Caption(), Big5("項目"));
     EXPECT_EQ(f.view->Items().Item(0)->SubItems().Lines(), (std::vector<std::string>{Big5("三")}));
     EXPECT_EQ(f.emptyView->Columns().Items(0)->Caption(), Big5("名稱"));
+}
+
+TEST(CodeConverterTest, SelectionPanelWordsHintsAndList)
+{
+    LanguageInstallation install(936, "950");
+    BindGlyphLibrary();
+    ConvertedForm f;
+    auto* panel = new TSelectPanel(&f.form);
+    panel->ChildHints()->SetText(GB("起始\r\n截止\r\n"));
+    plat::TStringList words{GB("从"), GB("起")};
+    panel->SetBeginWords(&words);
+    plat::TStringList final{GB("到")};
+    panel->SetFinalWords(&final);
+    panel->SetHintWord(GB("单号"));
+    panel->Columns()->Add()->SetCaption(GB("单号"));
+    panel->Items().Add()->SetCaption(GB("单据"));
+    f.converter->ConvertForm(f.form, true);
+    EXPECT_EQ(panel->ChildHints()->Text(), Big5("起始\r\n截止\r\n"));
+    EXPECT_EQ(panel->BeginWords()->Lines(), (std::vector<std::string>{Big5("從"), Big5("起")}));
+    EXPECT_EQ(panel->FinalWords()->Lines(), (std::vector<std::string>{Big5("到")}));
+    EXPECT_EQ(panel->HintWord(), Big5("單號"));
+    EXPECT_EQ(panel->Columns()->Items(0)->Caption(), Big5("單號"));
+    EXPECT_EQ(panel->Items().Item(0)->Caption(), Big5("單據"));
 }
 
 TEST(CodeConverterTest, StylesUnderTextConversion)
