@@ -1,0 +1,15 @@
+#pragma once
+
+namespace qvx {
+
+// The data modules, the broker, the dataset and connection classes their
+// resources name, and the data modules' compiled-in resources.
+void RegisterDataClasses();
+
+// The 26 dataset field classes, registered by name when the module library
+// is loaded and unregistered when it is unloaded. A load counter makes each
+// happen once however often initialisation runs.
+void RegisterDataSetFieldClasses();
+void UnRegisterDataSetFieldClasses();
+
+} // namespace qvx
