@@ -261,6 +261,15 @@ TEST_F(PackageChainTest, OtherComponentsAreWalkedToTheRootClass)
     EXPECT_EQ(m_opened, (std::vector<std::string>{"TPersistent.Lng", "TdmLangTest.Lng"}));
 }
 
+TEST_F(PackageChainTest, APackageThatCannotBeLoadedStopsTheApplication)
+{
+    install.WritePackage("ENG", "TfrmLangTest", "<Form Caption=\"cut");
+    auto form = Create();
+    EXPECT_THROW(form->ApplyFormLanguagePackages(), LanguageControllerError);
+    EXPECT_EQ(m_opened, (std::vector<std::string>{"TQVForm.Lng", "TfrmLangTest.Lng"}));
+    EXPECT_EQ(form->Hint(), "base hint");
+}
+
 TEST_F(PackageChainTest, ShowAppliesThePackagesUnlessTold)
 {
     auto form = Create();
