@@ -2,6 +2,7 @@
 
 #include "data/Brokers.h"
 #include "data/DataForm.h"
+#include "data/FieldHandlers.h"
 #include "data/KnlRadical.h"
 #include "environment/AlertLogs.h"
 #include "environment/LibRTTI.h"
@@ -10,9 +11,7 @@
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
-#include "platform/db/BlobFields.h"
 #include "platform/db/SocketConnection.h"
-#include "platform/db/StringField.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassBuilder.h"
 
@@ -79,20 +78,10 @@ void Reconnect(TSocketConnection& connection, const std::string& address, int po
 
 } // namespace
 
-const TClassInfo& TdmRadical::StaticClass()
-{
-    static const TClassInfo& info = TClassBuilder<TdmRadical, TDataModule>("TdmRadical")
-                                        .Method<&TdmRadical::DataModuleCreate>("DataModuleCreate")
-                                        .Method<&TdmRadical::DataModuleDestroy>("DataModuleDestroy")
-                                        .Method<&TdmRadical::DOGetText>("DOGetText")
-                                        .Method<&TdmRadical::DOSetText>("DOSetText")
-                                        .Build();
-    return info;
-}
-
 TdmRadical::TdmRadical(TComponent* owner)
     : TDataModule(owner)
     , StampClock(&plat::Now)
+    , m_handlers(std::make_unique<TFieldHandlers>(*this))
 {
 }
 
@@ -254,38 +243,8 @@ bool TdmRadical::SaveDataSet(TDataSet* dataSet)
 
 void TdmRadical::LocalizeFields()
 {
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* dataSet = dynamic_cast<TwwClientDataSet*>(Components(i));
-        if (!dataSet)
-            continue;
-        dataSet->DisableControls();
-        try {
-            for (int f = 0; f < dataSet->FieldCount(); ++f) {
-                TField& field = *dataSet->Fields(f);
-                field.SetDisplayLabel(ConvertValue(Variant(field.DisplayLabel())).AsString());
-                if (!dynamic_cast<TStringField*>(&field) && !dynamic_cast<TMemoField*>(&field))
-                    continue;
-                if (!field.OnGetText)
-                    field.OnGetText = TFieldGetTextEvent::Bind<&TdmRadical::DOGetText>(this);
-                if (!field.OnSetText)
-                    field.OnSetText = TFieldSetTextEvent::Bind<&TdmRadical::DOSetText>(this);
-            }
-        } catch (...) {
-            dataSet->EnableControls();
-            throw;
-        }
-        dataSet->EnableControls();
-    }
-}
-
-void TdmRadical::DOGetText(TField* sender, std::string& text, bool)
-{
-    text = ConvertValue(Variant(sender->AsString())).AsString();
-}
-
-void TdmRadical::DOSetText(TField* sender, const std::string& text)
-{
-    sender->SetAsString(ConvertValueBack(Variant(text)).AsString());
+    m_handlers->LocalizeFields(*this, TFieldGetTextEvent::Bind<&TdmRadical::DOGetText>(this),
+                               TFieldSetTextEvent::Bind<&TdmRadical::DOSetText>(this));
 }
 
 } // namespace qvx

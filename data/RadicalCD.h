@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "data/FieldHandlerContext.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -19,12 +21,14 @@ namespace qvx {
 
 class IDataForm;
 class TBrokers;
+class TFieldHandlers;
 
 // The base of every program's data module: the connection to the
 // application server (MIDAS) and to the lookup server (scLookUpData), the
 // login, the stamping of audit fields and the saving of client datasets.
-// Its owner is the program form, reached through IDataForm.
-class TdmRadical : public TDataModule {
+// Its owner is the program form, reached through IDataForm. It is the
+// context of the field handlers it publishes (RadicalHandlers.cpp).
+class TdmRadical : public TDataModule, public IFieldHandlerContext {
     PLAT_CLASS(TdmRadical)
 public:
     explicit TdmRadical(plat::TComponent* owner);
@@ -69,19 +73,77 @@ public:
     // Published handlers.
     void DataModuleCreate(plat::TObject* sender);
     void DataModuleDestroy(plat::TObject* sender);
+
+    // The field handlers, published under their own names.
+    void TimeFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void TimeFieldSetText(plat::TField* sender, const std::string& text);
+    void TimeFieldValidate(plat::TField* sender);
+    void DayFieldSetText(plat::TField* sender, const std::string& text);
+    void DayFieldValidate(plat::TField* sender);
+    void MonthFieldSetText(plat::TField* sender, const std::string& text);
+    void MonthFieldValidate(plat::TField* sender);
+    void DateFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void DateFieldSetText(plat::TField* sender, const std::string& text);
+    void DateFieldValidate(plat::TField* sender);
+    void MDFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void MDFieldSetText(plat::TField* sender, const std::string& text);
+    void MDFieldValidate(plat::TField* sender);
+    void YMFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void YMFieldSetText(plat::TField* sender, const std::string& text);
+    void YMFieldValidate(plat::TField* sender);
+    void YearFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void YearFieldSetText(plat::TField* sender, const std::string& text);
+    void DateTimeFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void SecondFldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void SecondFldSetText(plat::TField* sender, const std::string& text);
+    void PercentFieldGetText(plat::TField* sender, std::string& text, bool displayText);
+    void PercentFieldSetText(plat::TField* sender, const std::string& text);
+    void CustomerFieldSetText(plat::TField* sender, const std::string& text);
     void DOGetText(plat::TField* sender, std::string& text, bool displayText);
     void DOSetText(plat::TField* sender, const std::string& text);
+    // Code handlers that derived data modules call from their own set-text handlers.
+    void ProviderFieldSetText(plat::TField* sender, const std::string& text, const std::string& windowNo);
+    void CostFieldSetText(plat::TField* sender, const std::string& text, const std::string& table,
+                          const std::string& windowNo, const plat::Variant& keys);
+    void BarCodeFieldSetText(plat::TField* sender, const std::string& text, const std::string& table,
+                             const std::string& windowNo, const plat::Variant& keys);
+    // Edit masks and number formats of the field kinds.
+    std::string TimeFieldEditMask() const;
+    std::string DayFieldEditMask() const;
+    std::string MonthFieldEditMask() const;
+    std::string DateFieldEditMask() const;
+    std::string MDFieldEditMask() const;
+    std::string YMFieldEditMask() const;
+    std::string YearFieldEditMask() const;
+    std::string PercentFieldEditMask() const;
+    std::string SecondFieldEditMask() const;
+    static void NumberFieldDisplayFormat(int decimals, std::string& format);
+    static void NumberFieldEditFormat(std::string& format);
+
+    // The field handlers' context.
+    int GetDateKind() const override { return DateKind; }
+    std::string GetDateSeparator() const override { return DateSeparator; }
+    std::string GetSysInfo(const std::string& name) const override;
+    plat::TField* GetBarCodeModeField() const override { return BarCodeModeField; }
+    // The form's conversions; unchanged without a form.
+    plat::Variant ConvertValue(const plat::Variant& value) const override;
+    plat::Variant ConvertValueBack(const plat::Variant& value) const override;
+    void ShowCodedMessage(const std::string& type, const std::string& code) override;
+    plat::Variant LookupData(const std::string& table, const std::string& windowNo, const plat::Variant& keys,
+                             const std::string& text, bool option3, bool option9, std::intptr_t handle,
+                             const std::string& text11, const std::string& text12,
+                             const std::string& text13) override;
 
 protected:
     IDataForm* Form() const;
     TBrokers& RequireBroker() const;
-    plat::Variant ConvertValue(const plat::Variant& value) const;
-    plat::Variant ConvertValueBack(const plat::Variant& value) const;
 
 private:
     void TakeStampTime();
     void StampInsert(plat::TDataSet& dataSet, const std::string& flag);
     void StampEdit(plat::TDataSet& dataSet, const std::string& flag);
+
+    std::unique_ptr<TFieldHandlers> m_handlers;
 };
 
 } // namespace qvx
