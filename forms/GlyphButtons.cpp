@@ -1,5 +1,6 @@
 #include "forms/GlyphButtons.h"
 
+#include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/SpeedButton.h"
@@ -13,6 +14,14 @@ std::vector<plat::TComponent*> Itself(plat::TComponent& component)
     return {&component};
 }
 
+#ifndef QVX_LINE7
+std::vector<plat::TComponent*> LookupButton(plat::TComponent& component)
+{
+    TGSpeedButton* button = static_cast<TQvBtnDBEdit&>(component).Button();
+    return button ? std::vector<plat::TComponent*>{button} : std::vector<plat::TComponent*>{};
+}
+#endif
+
 std::vector<plat::TComponent*> ListButtons(plat::TComponent& component)
 {
     auto& panel = static_cast<TSelectPanel&>(component);
@@ -24,10 +33,13 @@ struct TGlyphKind {
     std::vector<plat::TComponent*> (*Buttons)(plat::TComponent& component);
 };
 
-// First match wins. The lookup edit (TQvBtnDBEdit: its lookup button) and
-// the lookup combo (TQvBtnDBCombo: its button) take their entries first
-// when they join the framework.
+// First match wins. The lookup combo of the component package
+// (TQvBtnDBCombo: its button) takes its entry after the lookup edit when it
+// joins the framework.
 const TGlyphKind kGlyphKinds[] = {
+#ifndef QVX_LINE7
+    {&TQvBtnDBEdit::StaticClass, &LookupButton},
+#endif
     {&plat::TSpeedButton::StaticClass, &Itself},
     {&plat::TBitBtn::StaticClass, &Itself},
     {&TSelectPanel::StaticClass, &ListButtons},

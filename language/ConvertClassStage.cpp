@@ -2,6 +2,8 @@
 
 #include "controls/SelectPnl.h"
 #include "language/CodeConverter.h"
+#include "language/ConvertProperties.h"
+#include "platform/db/DBNavigator.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/ListView.h"
@@ -89,11 +91,19 @@ void ConvertStringGrid(const TCodeConverter& converter, plat::TComponent& compon
 
 void OwnerDrawComboBox(const TCodeConverter&, plat::TComponent& component, TConvertType)
 {
-    auto& combo = static_cast<plat::TComboBox&>(component);
+    plat::TComboBox* standard = StandardComboBox(component);
+    if (!standard)
+        return;
+    plat::TComboBox& combo = *standard;
     if (combo.Style() != plat::TComboBoxStyle::csSimple)
         combo.SetStyle(plat::TComboBoxStyle::csOwnerDrawFixed);
     if (combo.Items().Count() > 0 && combo.ItemIndex() < 0)
         combo.SetItemIndex(0);
+}
+
+void ConvertNavigatorHints(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    ConvertLinesInPlace(converter, static_cast<plat::TDBNavigator&>(component).Hints(), type);
 }
 
 void OwnerDrawMenu(const TCodeConverter&, plat::TComponent& component, TConvertType)
@@ -110,8 +120,8 @@ struct TClassRule {
 };
 
 // In the order the rules are tried; a descendant's rule stands before its
-// ancestor's. Data-aware navigators and alignment grids (ahead of the
-// string grid) take their rows here as they join.
+// ancestor's. Alignment grids (ahead of the string grid) take their row
+// here when they join.
 const TClassRule kClassRules[] = {
     {&TSelectPanel::StaticClass, TRuleWhen::TextTypes, &ConvertSelectPanel},
     {&plat::TListView::StaticClass, TRuleWhen::TextTypes, &ConvertListView},
@@ -119,6 +129,7 @@ const TClassRule kClassRules[] = {
     {&plat::TComboBox::StaticClass, TRuleWhen::TextTypes, &OwnerDrawComboBox},
     {&plat::TPopupMenu::StaticClass, TRuleWhen::AnyType, &OwnerDrawMenu},
     {&plat::TMainMenu::StaticClass, TRuleWhen::AnyType, &OwnerDrawMenu},
+    {&plat::TDBNavigator::StaticClass, TRuleWhen::TextTypes, &ConvertNavigatorHints},
     {&plat::TTreeView::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertTreeView},
     {&plat::TStringGrid::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertStringGrid},
 };

@@ -5,6 +5,7 @@
 #include "language/LangCommon.h"
 #include "platform/core/StrUtils.h"
 #include "platform/rtti/PropAccess.h"
+#include "platform/db/DBComboBox.h"
 #include "platform/ui/Collection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Font.h"
@@ -49,7 +50,7 @@ void ConvertFontOf(plat::TObject& component, std::string_view name, TConvertType
 // A combo box keeps its chosen item through a change of its list.
 plat::TComboBox* ComboWithItems(plat::TObject& component)
 {
-    auto* combo = dynamic_cast<plat::TComboBox*>(&component);
+    plat::TComboBox* combo = StandardComboBox(component);
     return combo && combo->Items().Count() > 0 ? combo : nullptr;
 }
 
@@ -67,6 +68,13 @@ void SwitchStyle(plat::TObject& component, std::string_view typeName,
 }
 
 } // namespace
+
+plat::TComboBox* StandardComboBox(plat::TObject& component)
+{
+    if (component.Is<plat::TDBComboBox>())
+        return nullptr;
+    return dynamic_cast<plat::TComboBox*>(&component);
+}
 
 bool HasTypedProperty(const plat::TObject& component, std::string_view propName, std::string_view typeName)
 {

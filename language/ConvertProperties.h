@@ -5,13 +5,20 @@
 
 #include <string_view>
 
-namespace qvx {
-
-class TCodeConverter;
+namespace plat {
+class TComboBox;
+}
 
 // The property stage of TCodeConverter::ConvertForm: texts, fonts and
 // styles any component has under the usual published names, each routine a
 // no-op for a component without the property.
+namespace qvx {
+
+class TCodeConverter;
+
+// The component as a standard combo box; none for other components and for
+// data-aware combo boxes, which the converter treats by their properties only.
+plat::TComboBox* StandardComboBox(plat::TObject& component);
 
 // A published property of that name whose declared type is typeName (any case).
 bool HasTypedProperty(const plat::TObject& component, std::string_view propName, std::string_view typeName);

@@ -1,5 +1,8 @@
 #include "forms/QVForm.h"
 
+#include "controls/GlyphLibrary.h"
+#include "controls/QvxEdit.h"
+#include "controls/SelectPnl.h"
 #include "language/CodeConverter.h"
 #include "language/LanguageClasses.h"
 #include "language/LanguageController.h"
@@ -209,6 +212,25 @@ TEST_F(QVFormTest, GlyphsOfOneImageGetTheirDisabledImage)
     auto& empty = Find<plat::TSpeedButton>(*form, "btnEmpty");
     EXPECT_EQ(empty.NumGlyphs(), 1);
     EXPECT_TRUE(empty.Glyph().Empty());
+}
+
+TEST_F(QVFormTest, LookupEditAndSelectionPanelButtonsGetTheirDisabledImages)
+{
+    LanguageInstallation install(936, "936");
+    BindGlyphLibrary();
+    TQvBtnDBEdit* edit = nullptr;
+    TSelectPanel* panel = nullptr;
+    auto form = MakeForm<TfrmLangTest>([&](TfrmLangTest& f) {
+        edit = new TQvBtnDBEdit(&f);
+        panel = new TSelectPanel(&f);
+    });
+    ASSERT_NE(edit->Button(), nullptr);
+    EXPECT_EQ(edit->Button()->NumGlyphs(), 2);
+    EXPECT_EQ(edit->Button()->Glyph().Width(), 2 * edit->Button()->Glyph().Height());
+    for (TGSpeedButton* button : {static_cast<TGSpeedButton*>(panel->ListButton()), panel->DeleteButton(),
+                                  panel->ClearButton()})
+        EXPECT_EQ(button->NumGlyphs(), 2) << button->Name();
+    EXPECT_EQ(panel->FromButton()->NumGlyphs(), 1);
 }
 #endif
 

@@ -2,6 +2,8 @@
 
 #include "controls/GlyphLibrary.h"
 #include "controls/SelectPnl.h"
+#include "platform/db/DBComboBox.h"
+#include "platform/db/DBNavigator.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
@@ -169,6 +171,22 @@ TEST(CodeConverterTest, SelectionPanelWordsHintsAndList)
     EXPECT_EQ(panel->HintWord(), Big5("單號"));
     EXPECT_EQ(panel->Columns()->Items(0)->Caption(), Big5("單號"));
     EXPECT_EQ(panel->Items().Item(0)->Caption(), Big5("單據"));
+}
+
+TEST(CodeConverterTest, NavigatorHintsAndDataAwareComboBoxes)
+{
+    LanguageInstallation install(936, "950");
+    ConvertedForm f;
+    auto* navigator = new plat::TDBNavigator(&f.form);
+    navigator->Hints().SetText(GB("第一笔\r\n\r\n下一笔\r\n"));
+    auto* dbCombo = new plat::TDBComboBox(&f.form);
+    dbCombo->Items().SetText(GB("是\r\n否\r\n"));
+    f.converter->ConvertForm(f.form, true);
+    EXPECT_EQ(navigator->Hints().Lines(), (std::vector<std::string>{Big5("第一筆"), "", Big5("下一筆")}));
+    EXPECT_EQ(dbCombo->Items()[0], Big5("是"));
+    // Only the property stage: the drop-down style becomes owner-draw variable, not fixed.
+    EXPECT_EQ(dbCombo->Style(), plat::TComboBoxStyle::csOwnerDrawVariable);
+    EXPECT_EQ(dbCombo->ItemIndex(), -1);
 }
 
 TEST(CodeConverterTest, StylesUnderTextConversion)
