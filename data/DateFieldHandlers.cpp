@@ -42,6 +42,15 @@ bool AboveZero(std::string_view text)
     return text > std::string_view("0");
 }
 
+// The validations read stored digits; anything else, a sign or blank
+// included, fails as the platform's number conversion does.
+int StoredDigits(const std::string& digits)
+{
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        throw plat::EConvertError("'" + digits + "' is not a valid integer value");
+    return plat::StrToInt(digits);
+}
+
 int NumberOrZero(const std::string& text)
 {
     return plat::StrToIntDef(plat::Trim(text), 0);
@@ -118,8 +127,8 @@ void TDateFieldHandlers::TimeFieldValidate(plat::TField* sender)
     const std::string stored = sender->AsString();
     bool valid = stored.size() == 4;
     if (valid) {
-        const int hours = plat::StrToInt(stored.substr(0, 2));
-        const int minutes = plat::StrToInt(stored.substr(2, 2));
+        const int hours = StoredDigits(stored.substr(0, 2));
+        const int minutes = StoredDigits(stored.substr(2, 2));
         valid = hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59;
     }
     if (!valid)
@@ -294,11 +303,11 @@ void TDateFieldHandlers::YMFieldValidate(plat::TField* sender)
     const std::string stored = sender->AsString();
     const bool complete = stored.size() >= 6;
 #ifndef QVX_LINE7
-    const int year = complete ? plat::StrToInt(stored.substr(0, 4)) : 0;
+    const int year = complete ? StoredDigits(stored.substr(0, 4)) : 0;
     if (year < 1753 || year > 9999)
         RefuseFieldValue(m_context, "200820");
 #endif
-    const int month = complete ? plat::StrToInt(stored.substr(4, 2)) : 0;
+    const int month = complete ? StoredDigits(stored.substr(4, 2)) : 0;
     if (month < 1 || month > 12)
         RefuseFieldValue(m_context, "100002");
 }

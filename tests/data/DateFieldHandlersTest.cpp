@@ -43,7 +43,10 @@ TEST_F(DateFieldHandlersTest, TimeRefusesHoursFrom24AndMinutesFrom60)
     EXPECT_EQ(context.Messages, Codes(4, "E100187"));
 
     F("TM").OnValidate = [this](TField* f) { handlers.TimeFieldValidate(f); };
-    EXPECT_THROW(F("TM").SetAsString("1a30"), EConvertError) << "not digits: the number conversion refuses";
+    for (const char* notDigits : {"1a30", "-010", " 930", "+930"}) {
+        EXPECT_THROW(F("TM").SetAsString(notDigits), EConvertError) << notDigits;
+        EXPECT_EQ(F("TM").AsString(), "0800") << "the value before stays";
+    }
 }
 
 TEST_F(DateFieldHandlersTest, ValidationWaitsForEditingAndAValue)
@@ -245,6 +248,18 @@ TEST_F(DateFieldHandlersTest, YearMonthRefusesTheYearFirstThenTheMonth)
     EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "2005"));
     EXPECT_EQ(context.Messages, (Codes{"E100002", "E100002"}));
 #endif
+}
+
+TEST_F(DateFieldHandlersTest, YearMonthsOfOtherCharactersThanDigitsFailToConvert)
+{
+    F("YM").OnValidate = [this](TField* f) { handlers.YMFieldValidate(f); };
+    for (const char* notDigits : {"2005-1", "20051a"})
+        EXPECT_THROW(F("YM").SetAsString(notDigits), EConvertError) << notDigits;
+#ifndef QVX_LINE7
+    for (const char* notDigits : {"20a501", "-20501"})
+        EXPECT_THROW(F("YM").SetAsString(notDigits), EConvertError) << notDigits;
+#endif
+    EXPECT_TRUE(context.Messages.empty());
 }
 
 TEST_F(DateFieldHandlersTest, YearsByKind)
