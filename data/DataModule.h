@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/Exception.h"
 #include "platform/rtti/Method.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/FormResources.h"
 
 #include <memory>
+#include <string>
 
 namespace qvx {
 
@@ -30,6 +32,17 @@ private:
 struct DataModuleFree {
     void operator()(TDataModule* module) const { module->Free(); }
 };
+
+// The component of that name and class that the module's resource made;
+// raises plat::Exception when there is none.
+template <class T>
+T& OwnedComponent(const plat::TComponent& module, const char* name)
+{
+    auto* component = dynamic_cast<T*>(module.FindComponent(name));
+    if (!component)
+        throw plat::Exception("QVX DLL Internal Error : " + module.ClassName() + " has no " + name);
+    return *component;
+}
 
 // Creates a data module of class M owned by owner, reads the resources of
 // its class chain and runs its create event; nothing stays behind on failure.

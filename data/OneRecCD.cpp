@@ -56,15 +56,6 @@ std::vector<NumberEntry> NumberEntries(const std::string& list)
     return entries;
 }
 
-template <class T>
-T& OwnedComponent(const TComponent& module, const char* name)
-{
-    auto* component = dynamic_cast<T*>(module.FindComponent(name));
-    if (!component)
-        throw Exception("QVX DLL Internal Error : " + module.ClassName() + " has no " + name);
-    return *component;
-}
-
 } // namespace
 
 const TClassInfo& TdmOneRec::StaticClass()

@@ -21,15 +21,6 @@ using namespace plat;
 
 namespace {
 
-template <class T>
-T& OwnedComponent(const TComponent& module, const char* name)
-{
-    auto* component = dynamic_cast<T*>(module.FindComponent(name));
-    if (!component)
-        throw Exception("QVX DLL Internal Error : " + module.ClassName() + " has no " + name);
-    return *component;
-}
-
 void AssignAuditField(TDataSet& dataSet, const char* name, const std::string& text)
 {
     if (TField* field = dataSet.FindField(name))
