@@ -6,6 +6,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace qvx {
