@@ -1,0 +1,117 @@
+#include "host/HostSession.h"
+#include "host/Manager.h"
+#include "host/ModuleRunner.h"
+#include "host/ScriptRunner.h"
+#include "host/ShellOptions.h"
+#include "platform/automation/OleClassRegistry.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/Application.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+enum ExitCode { kOk = 0, kUsage = 1, kNoInstallation = 2, kLoginRefused = 3, kNotStarted = 4, kScriptFailed = 5 };
+
+// The first line of standard input; on a terminal with echo off after a prompt.
+std::string ReadPassword(bool fromStdin)
+{
+    const bool terminal = !fromStdin && isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::cerr << "Password: " << std::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string password;
+    std::getline(std::cin, password);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << "\n";
+    }
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return password;
+}
+
+int RunSession(const kestor::ShellOptions& options)
+{
+    auto session = std::make_shared<kestor::HostSession>(kestor::HostInstallation::Read());
+    session->OnLog = [](const std::string& line) { std::cout << "kestor: " << line << std::endl; };
+    session->ScriptMode = !options.Script.empty();
+    std::vector<kestor::ScriptStep> steps;
+    if (session->ScriptMode)
+        steps = kestor::ParseScript(options.Script);
+    if (!options.Database.empty())
+        session->SetDatabase(options.Database);
+
+    const std::string password = ReadPassword(options.PasswordStdin);
+    const int login = session->Login(options.User, options.Company, password);
+    if (login != 0) {
+        std::cerr << "kestor: login of " << options.User << " in " << options.Company << " refused (code " << login
+                  << ")\n";
+        return kLoginRefused;
+    }
+    session->Log("logged in " + options.User + " " + options.Company);
+
+    auto manager = std::make_shared<kestor::TManager>(session);
+    plat::RegisterOleClass(kestor::kManagerProgId, [manager] { return manager; });
+    kestor::ModuleRunner runner(*session, plat::Variant(plat::DispatchRef(manager)));
+    session->Runner = &runner;
+    std::unique_ptr<kestor::ScriptRunner> script;
+    if (session->ScriptMode) {
+        script = std::make_unique<kestor::ScriptRunner>(options.Script, steps, *session, runner);
+        script->SetScreenshotFolder(options.ScreenshotFolder);
+    }
+
+    kestor::RunRequest request;
+    request.ProgramId = options.Program;
+    request.Modal = options.Modal;
+    plat::Variant result;
+    const int status = runner.Start(request, result);
+    int exitCode = kOk;
+    if (status != kestor::kStatusStarted) {
+        std::cerr << "kestor: " << options.Program << " did not start (status " << status << ")\n";
+        exitCode = kNotStarted;
+    } else if (script) {
+        script->Run();
+    } else {
+        while (runner.AnyOpen()) {
+            plat::Application().HandleMessage();
+            runner.Reap();
+        }
+    }
+    if (script && script->Failed()) {
+        std::cerr << "kestor: script failed: " << script->Error() << "\n";
+        exitCode = exitCode == kOk ? kScriptFailed : exitCode;
+    }
+    runner.CloseAll();
+    session->Runner = nullptr;
+    plat::UnregisterOleClass(kestor::kManagerProgId);
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto options = kestor::ParseShellOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "kestor: " << error << "\n" << kestor::kShellUsage;
+        return kUsage;
+    }
+    if (options->Offscreen)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    try {
+        return RunSession(*options);
+    } catch (const std::exception& e) {
+        std::cerr << "kestor: " << e.what() << "\n";
+        return kNoInstallation;
+    }
+}

@@ -1,0 +1,164 @@
+#include "host/HostSession.h"
+#include "host/Manager.h"
+#include "host/ModuleRunner.h"
+#include "tests/host/HostFixture.h"
+
+#include "platform/automation/OleCall.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kestor {
+namespace {
+
+using plat::CallMethod;
+using plat::Variant;
+
+class ManagerTest : public ::testing::Test {
+protected:
+    ManagerTest()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        m_session->OnLog = [this](const std::string& line) { m_log.push_back(line); };
+        EXPECT_EQ(m_session->Login("USER01", "DEMO01", appsv::testing::kUserPassword), 0);
+        m_session->Runner = &m_runner;
+    }
+    ~ManagerTest() override { m_runner.CloseAll(); }
+
+    Variant Service(const char* name) { return CallMethod(m_manager, name); }
+    Variant Title(const std::string& statement)
+    {
+        Variant name("SimpleSQL");
+        Variant args = Variant::ArrayOf({statement, "MB002,MB011,MB012,MB013", "DEMO01DB", "N"});
+        return CallMethod(Service("Com_Counter"), "GETCOUNTER",
+                          {Variant::Ref(name), Variant::Ref(args), Variant::ArrayOf({"DEMO01", "DEMO01DB"})});
+    }
+    int ExecWork(const std::string& program, const std::string& user = "USER01")
+    {
+        Variant login = Variant::ArrayOf({user, "DEMO01", program, 0});
+        Variant param("P");
+        Variant options = Variant::ArrayOf({0, 0, Variant()});
+        Variant control(2);
+        Variant result;
+        return CallMethod(m_manager, "ExecWork", {Variant::Ref(login), Variant::Ref(param), Variant::Ref(options),
+                                                  Variant::Ref(control), Variant::Ref(result)})
+            .AsInt();
+    }
+
+    appsv::testing::DemoInstallation m_install;
+    std::shared_ptr<HostSession> m_session = std::make_shared<HostSession>(HostInstallation::Read());
+    Variant m_manager = Variant(plat::DispatchRef(std::make_shared<TManager>(m_session)));
+    ModuleRunner m_runner{*m_session, m_manager};
+    std::vector<std::string> m_log;
+};
+
+TEST_F(ManagerTest, VersionAndMessages)
+{
+    EXPECT_EQ(CallMethod(m_manager, "DependencyVersion").AsInt(), kDependencyVersion);
+    EXPECT_FALSE(CallMethod(m_manager, "GetMessage", {"E", "100313"}).AsString().empty());
+    EXPECT_EQ(CallMethod(m_manager, "GetMessage", {"E", "999999"}).AsString(), "");
+}
+
+TEST_F(ManagerTest, ProgramRowOfTheValidator)
+{
+    Variant database("DEMO01DB");
+    Variant keys = Variant::ArrayOf({"WOPI27", "DEMO01DB"});
+    Variant row;
+    ASSERT_TRUE(CallMethod(Service("Com_Validator"), "CheckValue",
+                           {"ADMMB", "06", Variant::Ref(database), Variant::Ref(keys), Variant::Ref(row)})
+                    .AsBoolean());
+    ASSERT_TRUE(row.IsArray());
+    EXPECT_EQ(row.LowBound(1), 0);
+    EXPECT_EQ(row.HighBound(1), 9);
+    EXPECT_EQ(plat::ToUtf8(row.At(0).AsString(), 936), "设置工单系统参数");
+    EXPECT_EQ(row.At(9).AsString(), "Set Work-Order System Parameters");
+
+    Variant unknown = Variant::ArrayOf({"NOSUCH", "DEMO01DB"});
+    Variant none;
+    EXPECT_FALSE(CallMethod(Service("Com_Validator"), "CheckValue",
+                            {"ADMMB", "06", Variant::Ref(database), Variant::Ref(unknown), Variant::Ref(none)})
+                     .AsBoolean());
+}
+
+TEST_F(ManagerTest, CounterSettingsAndProgramTitle)
+{
+    const Variant settings = CallMethod(Service("Com_Counter"), "GetSysInfo", {"DEMO01"});
+    ASSERT_TRUE(settings.IsArray());
+    EXPECT_EQ(settings.Bounds(1).Low, 0);
+    EXPECT_EQ(settings.Bounds(1).High, 1);
+    EXPECT_EQ(settings.At(0, 0).AsString(), "SYS001");
+    EXPECT_EQ(settings.At(1, 0).AsString(), "1");
+
+    const Variant title = Title("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001='WOPI27'");
+    ASSERT_TRUE(title.IsArray());
+    EXPECT_EQ(title.At(0).At(1).AsString(), "Set Work-Order System Parameters");
+    EXPECT_THROW(Title("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001='X' OR 1=1"), plat::EOleError);
+    Variant other("OtherCounter");
+    Variant args;
+    EXPECT_THROW(CallMethod(Service("Com_Counter"), "GETCOUNTER", {Variant::Ref(other), Variant::Ref(args), Variant()}),
+                 plat::EOleError);
+}
+
+TEST_F(ManagerTest, LookupWindowListsTheServerRowsAndAnswersTheChosenOne)
+{
+    std::string seenTitle;
+    int seenLines = 0;
+    plat::Application().SetModalHook([&](plat::TCustomForm& form) {
+        seenTitle = form.Caption();
+        auto* list = dynamic_cast<plat::TListBox*>(form.FindComponent("lstRows"));
+        ASSERT_NE(list, nullptr);
+        seenLines = list->Items().Count();
+        list->SetItemIndex(2);
+        plat::ClickButton(form, "OK");
+    });
+    Variant request = Variant::CreateArray({{0, 18}});
+    request.At(0) = "COPMA";
+    request.At(1) = "61";
+    request.At(2) = Variant::ArrayOf({""});
+    Variant chosen = CallMethod(Service("Com_F2Window"), "F2GetData", {Variant::Ref(request)});
+    plat::Application().SetModalHook(nullptr);
+    EXPECT_EQ(plat::ToUtf8(seenTitle, 936), "客户");
+    EXPECT_EQ(seenLines, 3); // the column names and two customers
+    ASSERT_TRUE(chosen.IsArray());
+    EXPECT_EQ(chosen.At(0).At(0).AsString(), "C002");
+
+    plat::Application().SetModalHook([](plat::TCustomForm& form) { plat::ClickButton(form, "Cancel"); });
+    EXPECT_TRUE(CallMethod(Service("Com_F2Window"), "F2GetData", {Variant::Ref(request)}).IsEmpty());
+    plat::Application().SetModalHook(nullptr);
+}
+
+TEST_F(ManagerTest, ExecWorkStatus)
+{
+    EXPECT_EQ(ExecWork("NOSUCH"), kStatusNoModule);
+    EXPECT_EQ(ExecWork("../etc"), kStatusNoModule);
+    testing::InstallTestModule(m_install, "ZZZ01"); // a program the server does not know
+    EXPECT_EQ(ExecWork("ZZZ01"), kStatusNoRight);
+    std::ofstream(m_install.Folder() + "/client/C_PKG/libWOPI27C.so") << "not a library";
+    EXPECT_EQ(ExecWork("WOPI27"), kStatusLoadFailed);
+    testing::InstallTestModule(m_install, "WOPI27");
+    EXPECT_EQ(ExecWork("WOPI27", "USER02"), kStatusNoRight);
+    EXPECT_EQ(ExecWork("WOPI27"), kStatusStarted);
+    EXPECT_TRUE(m_runner.AnyOpen());
+    m_runner.CloseAll();
+    EXPECT_FALSE(m_runner.AnyOpen());
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "notify WOPI27 256"), m_log.end());
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "notify WOPI27 304"), m_log.end());
+}
+
+TEST(HostRightsTest, ModifyFlagFollowsTheRightsText)
+{
+    EXPECT_EQ(HostRightsFromPowerData(""), 0xFF);
+    EXPECT_EQ(HostRightsFromPowerData(",Y,N,XNNNNNNNNNN,NNNNNNN,NNNNNNN"), 0xF7);
+    EXPECT_EQ(HostRightsFromPowerData(",Y,N,XNNNNNNNNNN,NYNNNNN,NNNNNNN"), 0xFF);
+}
+
+} // namespace
+} // namespace kestor

@@ -1,0 +1,74 @@
+// A small program module on the controller protocol for the shell's tests:
+// a form with an edit, a button that asks a question and a button that
+// closes it, until the real program exists.
+#include "module/DLLMTCtrller.h"
+#include "module/ProgramForm.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Form.h"
+
+#include <functional>
+
+namespace {
+
+class TTestHostForm : public plat::TForm, public qvx::IProgramForm {
+public:
+    explicit TTestHostForm(plat::TComponent* owner)
+        : plat::TForm(owner)
+    {
+        SetName("frmTestHost");
+        SetCaption("Test program");
+        SetBounds(50, 50, 320, 160);
+        auto* edit = new plat::TEdit(this);
+        edit->SetName("edtText");
+        edit->SetParent(this);
+        edit->SetBounds(8, 8, 200, 24);
+        AddButton("btnAsk", 8, [this] {
+            ReturnText = plat::MessageDlg("Keep going?", plat::TMsgDlgType::mtConfirmation, plat::mbYes | plat::mbNo, 0)
+                                 == plat::mrYes
+                             ? "yes"
+                             : "no";
+        });
+        AddButton("btnClose", 100, [this] { Close(); });
+        OnClose = [](plat::TObject*, plat::TCloseAction& action) { action = plat::TCloseAction::caFree; };
+    }
+
+    plat::TCustomForm& AsForm() override { return *this; }
+    bool StartProgram(const plat::Variant& params) override
+    {
+        m_user = params.At(0).AsString();
+        m_company = params.At(1).AsString();
+        return params.At(4).IsArray() && params.At(4).Bounds(2).Count() >= 5;
+    }
+    void AfterRightsSet() override {}
+    void SetModuleFileName(const std::string&) override {}
+    void SetManager(const plat::Variant& manager) override { m_manager = manager; }
+    std::string UserID() const override { return m_user; }
+    std::string CompanyID() const override { return m_company; }
+    void GetProgramID(std::string& id) override { id = "WOPI27"; }
+    std::string ProgramName() const override { return "Test program"; }
+
+private:
+    void AddButton(const char* name, int left, std::function<void()> click)
+    {
+        auto* button = new plat::TButton(this);
+        button->SetName(name);
+        button->SetParent(this);
+        button->SetCaption(name);
+        button->SetBounds(left, 48, 80, 26);
+        button->OnClick = [click](plat::TObject*) { click(); };
+    }
+
+    std::string m_user;
+    std::string m_company;
+    plat::Variant m_manager;
+};
+
+[[gnu::constructor]] void InitializeTestModule()
+{
+    qvx::RegisterDLLMTCtrller();
+    qvx::frmRadicalClass = &qvx::CreateProgramForm<TTestHostForm>;
+}
+
+} // namespace
