@@ -4,6 +4,9 @@
 #include "tests/host/HostFixture.h"
 
 #include "platform/automation/OleCall.h"
+#include "platform/automation/OleClassRegistry.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/MachineStore.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
@@ -151,6 +154,38 @@ TEST_F(ManagerTest, ExecWorkStatus)
     EXPECT_FALSE(m_runner.AnyOpen());
     EXPECT_NE(std::find(m_log.begin(), m_log.end(), "notify WOPI27 256"), m_log.end());
     EXPECT_NE(std::find(m_log.begin(), m_log.end(), "notify WOPI27 304"), m_log.end());
+}
+
+TEST_F(ManagerTest, HelpIsRecordedInScriptMode)
+{
+    m_session->ScriptMode = true;
+    CallMethod(m_manager, "CallHelp", {Variant::ArrayOf({"WOP", "61270000"})});
+    ASSERT_EQ(m_session->HelpRequests.size(), 1u);
+    EXPECT_EQ(m_session->HelpRequests[0], "WOP 61270000");
+}
+
+TEST_F(ManagerTest, EnglishUserInterfaceGetsEnglishMessages)
+{
+    const std::string gb = CallMethod(m_manager, "GetMessage", {"E", "100313"}).AsString();
+    plat::TIniFile ini(m_install.Folder() + "/client/PivotraC.ini");
+    ini.WriteString("CodePage", "UICodePage", "437");
+    ini.UpdateFile();
+    auto english = std::make_shared<HostSession>(HostInstallation::Read());
+    Variant manager(plat::DispatchRef(std::make_shared<TManager>(english)));
+    const std::string text = CallMethod(manager, "GetMessage", {"E", "100313"}).AsString();
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, gb);
+}
+
+TEST_F(ManagerTest, StandAloneFormsCreateTheManagerByProgId)
+{
+    plat::TMachineStoreWriter store(m_install.StorePath());
+    store.WriteString(std::string("Classes\\") + kManagerProgId, "Library", KESTOR_HOST_LIBRARY);
+    store.Save();
+    const Variant manager = plat::CreateOleObject(kManagerProgId);
+    EXPECT_EQ(CallMethod(manager, "DependencyVersion").AsInt(), kDependencyVersion);
+    CallMethod(manager, "Connect");
+    EXPECT_FALSE(CallMethod(manager, "GetMessage", {"E", "100313"}).AsString().empty());
 }
 
 TEST(HostRightsTest, ModifyFlagFollowsTheRightsText)
