@@ -52,13 +52,27 @@ TEST_F(ShellTest, ScriptedSessionRunsTheProgramThroughItsLife)
         at = Find(std::string("notify WOPI27 ") + code, at);
         EXPECT_NE(at, std::string::npos) << code << " in\n" << m_output;
     }
-    EXPECT_NE(Find("answered"), std::string::npos) << m_output;
+    EXPECT_NE(Find("closed WOPI27 return code 105"), std::string::npos) << m_output;
     EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/main.png"));
     int pngs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(shots))
         pngs += entry.path().extension() == ".png";
     EXPECT_GT(pngs, 3);
     EXPECT_EQ(Find(appsv::testing::kUserPassword), std::string::npos);
+}
+
+TEST_F(ShellTest, KeysReachTheFocusedControlAndModalProgramsEndTheirLoop)
+{
+    ASSERT_EQ(Kestor(WriteScript("type edtText abc\nkey Escape\nwait\n"), appsv::testing::kUserPassword), 0)
+        << m_output;
+    EXPECT_NE(Find("closed WOPI27 return code 3"), std::string::npos) << m_output;
+
+    ASSERT_EQ(Kestor(WriteScript("click btnAsk\nanswer No\nclick btnClose\n"), appsv::testing::kUserPassword,
+                     {"--modal"}),
+              0)
+        << m_output;
+    EXPECT_NE(Find("start WOPI27 modal"), std::string::npos) << m_output;
+    EXPECT_NE(Find("closed WOPI27 return code 0"), std::string::npos) << m_output;
 }
 
 TEST_F(ShellTest, WrongPasswordIsRefusedAndNeverShown)

@@ -24,13 +24,17 @@ public:
         edit->SetName("edtText");
         edit->SetParent(this);
         edit->SetBounds(8, 8, 200, 24);
+        // The return code tells the shell's tests what reached the form:
+        // the length of the typed text, plus 100 for a question answered Yes.
         AddButton("btnAsk", 8, [this] {
-            ReturnText = plat::MessageDlg("Keep going?", plat::TMsgDlgType::mtConfirmation, plat::mbYes | plat::mbNo, 0)
-                                 == plat::mrYes
-                             ? "yes"
-                             : "no";
+            m_answeredYes =
+                plat::MessageDlg("Keep going?", plat::TMsgDlgType::mtConfirmation, plat::mbYes | plat::mbNo, 0)
+                == plat::mrYes;
         });
-        AddButton("btnClose", 100, [this] { Close(); });
+        AddButton("btnClose", 100, [this, edit] {
+            ReturnCode = std::int32_t(edit->Text().size()) + (m_answeredYes ? 100 : 0);
+            Close();
+        })->SetCancel(true);
         OnClose = [](plat::TObject*, plat::TCloseAction& action) { action = plat::TCloseAction::caFree; };
     }
 
@@ -50,7 +54,7 @@ public:
     std::string ProgramName() const override { return "Test program"; }
 
 private:
-    void AddButton(const char* name, int left, std::function<void()> click)
+    plat::TButton* AddButton(const char* name, int left, std::function<void()> click)
     {
         auto* button = new plat::TButton(this);
         button->SetName(name);
@@ -58,11 +62,13 @@ private:
         button->SetCaption(name);
         button->SetBounds(left, 48, 80, 26);
         button->OnClick = [click](plat::TObject*) { click(); };
+        return button;
     }
 
     std::string m_user;
     std::string m_company;
     plat::Variant m_manager;
+    bool m_answeredYes = false;
 };
 
 [[gnu::constructor]] void InitializeTestModule()
