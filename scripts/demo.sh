@@ -23,3 +23,28 @@ echo "== pivotra config server"
 "$pivotra" config server
 echo
 echo "== the application server over TCP: QVX_MACHINE_STORE=$QVX_MACHINE_STORE $build/bin/appsv08s"
+
+# The Manager object for programs that run without the shell.
+grep -qF 'KestorWorkCenter.Manager' "$QVX_MACHINE_STORE" || cat >> "$QVX_MACHINE_STORE" <<INI
+
+[Classes\\KestorWorkCenter.Manager]
+Library=$build/bin/libkestorhost.so
+Factory=QvxCreateObject
+INI
+
+# The program through the client shell, unattended: offscreen, a short
+# script, a screenshot of every step under $build/demo-shots.
+kestor="$build/bin/kestor"
+if [ -x "$kestor" ]; then
+    shots="$build/demo-shots"
+    rm -rf "$shots" && mkdir -p "$shots"
+    script="$install_dir/demo-session.kst"
+    printf '%s\n' '# the demo session' 'screenshot WOPI27' 'close' > "$script"
+    echo
+    echo "== kestor --user USER02 --company DEMO01 --program WOPI27 --offscreen --script $script --screenshot $shots"
+    status=0
+    printf '%s\n' "${QVX_DEMO_USER_PASSWORD:-demo}" |
+        "$kestor" --user USER02 --company DEMO01 --program WOPI27 --password-stdin \
+            --offscreen --script "$script" --screenshot "$shots" || status=$?
+    echo "== kestor ended with status $status; screenshots in $shots"
+fi
