@@ -5,6 +5,8 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 
+#include "fuzz/common/DateFuzzInput.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,33 +14,6 @@
 #include <string_view>
 
 namespace {
-
-// Input: kind byte, separator-length byte (0..2), the separator, then the
-// typed text.
-struct Input {
-    int Kind = 0;
-    std::string Separator;
-    std::string Text;
-};
-
-Input Split(const std::uint8_t* data, std::size_t size)
-{
-    Input input;
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.size() < 2)
-        return input;
-    input.Kind = std::uint8_t(bytes[0]) % 7;
-    const std::size_t separatorLength = std::min<std::size_t>(std::uint8_t(bytes[1]) % 3, bytes.size() - 2);
-    input.Separator = bytes.substr(2, separatorLength);
-    input.Text = bytes.substr(2 + separatorLength);
-    return input;
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 class Context : public qvx::IFieldHandlerContext {
 public:
@@ -90,15 +65,15 @@ void CheckRoundTrip(plat::TField& field, Show show, TypeAgain typeAgain)
     const plat::Variant stored = field.Value();
     std::string shown;
     show(shown);
-    Check(TypeSafely([&] { typeAgain(shown); }));
-    Check(field.Value() == stored);
+    fuzz::Check(TypeSafely([&] { typeAgain(shown); }));
+    fuzz::Check(field.Value() == stored);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Input in = Split(data, size);
+    const fuzz::DateInput in = fuzz::SplitDateInput(data, size);
     Context context(in.Kind, in.Separator);
     qvx::TFieldHandlers handlers(context);
 
@@ -152,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        [&](const std::string& s) { handlers.SecondFldSetText(&sec, s); });
 
     plat::TField& dv = *cds.FieldByName("DV");
-    Check(TypeSafely([&] { handlers.DateFieldSetText(&dv, in.Text); }));
+    fuzz::Check(TypeSafely([&] { handlers.DateFieldSetText(&dv, in.Text); }));
     std::string shown;
     handlers.DateTimeFieldGetText(&dt, shown, true);
     handlers.YearFieldSetText(&ym, in.Text);
@@ -160,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     plat::TField& pct = *cds.FieldByName("PCT");
     handlers.PercentFieldSetText(&pct, in.Text);
-    Check(!std::isnan(pct.AsFloat()));
+    fuzz::Check(!std::isnan(pct.AsFloat()));
     handlers.PercentFieldGetText(&pct, shown, true);
     return 0;
 }
