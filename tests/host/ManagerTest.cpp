@@ -188,6 +188,19 @@ TEST_F(ManagerTest, StandAloneFormsCreateTheManagerByProgId)
     EXPECT_FALSE(CallMethod(manager, "GetMessage", {"E", "100313"}).AsString().empty());
 }
 
+TEST(WorkPathTest, ValuesResolveAsTheConfigurationReadersDo)
+{
+    const struct {
+        const char* Value;
+        const char* Folder;
+    } cases[] = {
+        {"Pkg", "/c/Pkg/"},       {"\\Pkg", "/c/Pkg/"},           {"", "/c/"},
+        {"/opt/pkg", "/opt/pkg/"}, {"//host/share", "//host/share/"}, {"/", "/c/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveWorkPath("/c/", c.Value), c.Folder) << c.Value;
+}
+
 TEST(HostRightsTest, ModifyFlagFollowsTheRightsText)
 {
     EXPECT_EQ(HostRightsFromPowerData(""), 0xFF);

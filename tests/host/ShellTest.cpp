@@ -1,5 +1,7 @@
 #include "tests/host/HostFixture.h"
 
+#include "platform/core/IniFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +75,20 @@ TEST_F(ShellTest, KeysReachTheFocusedControlAndModalProgramsEndTheirLoop)
         << m_output;
     EXPECT_NE(Find("start WOPI27 modal"), std::string::npos) << m_output;
     EXPECT_NE(Find("closed WOPI27 return code 0"), std::string::npos) << m_output;
+}
+
+// Over TCP the program server accepts the module's logins only with the
+// ticket of the shell's password login.
+TEST_F(ShellTest, OverTcpTheLoginTicketCarriesTheProgramLogin)
+{
+    appsv::testing::Daemon daemon;
+    plat::TIniFile ini(m_install.Folder() + "/client/PivotraC.ini");
+    ini.WriteString("Server Information", "ComputerName", "localhost");
+    ini.WriteInteger("Server Information", "ServerPort", daemon.Port());
+    ini.UpdateFile();
+    ASSERT_EQ(Kestor(WriteScript("click btnClose\n"), appsv::testing::kUserPassword), 0) << m_output;
+    EXPECT_NE(Find("notify WOPI27 304"), std::string::npos) << m_output;
+    EXPECT_EQ(Kestor(WriteScript("wait\n"), "wrong-secret-8"), 3);
 }
 
 TEST_F(ShellTest, WrongPasswordIsRefusedAndNeverShown)
