@@ -277,8 +277,8 @@ void TBrokers::LookupData(const std::string& table, const std::string& windowNo,
                           const std::string& text11, const std::string& text12, const std::string& text13,
                           Variant& result)
 {
-    IBrokerForm* form = Form();
 #ifndef QVX_LINE7
+    IBrokerForm* form = Form();
     const int mode = form ? form->LookupMode() : 0;
     if (mode == 1) {
         form->SetRecordedLookupRequest(RecordedRequest(table, windowNo, keys, text, text11, text12, text13));
