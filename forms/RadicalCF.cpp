@@ -66,14 +66,14 @@ void FocusIfPossible(TWinControl* control)
 // Element i of the start parameters; empty where the array has none.
 Variant StartParam(const Variant& params, int i)
 {
-    if (!params.IsArray() || params.DimCount() != 1 || i < params.LowBound(0) || i > params.HighBound(0))
+    if (!params.IsArray() || params.DimCount() != 1 || i < params.LowBound(1) || i > params.HighBound(1))
         return {};
     return params.At(i);
 }
 
 int UpperBound(const Variant& params)
 {
-    return params.IsArray() && params.DimCount() == 1 ? params.HighBound(0) : -1;
+    return params.IsArray() && params.DimCount() == 1 ? params.HighBound(1) : -1;
 }
 
 std::string RequiredEnv(const char* name)
@@ -302,7 +302,9 @@ void TfrmRadical::FormCreate(TObject* sender)
     for (int i = 0; i < ComponentCount(); ++i)
         if (HasPropByName(Components(i), "ImeName"))
             SetStrPropByName(Components(i), "ImeName", "");
+#ifndef QVX_LINE7
     m_lookupMode = 0;
+#endif
 }
 
 void TfrmRadical::StartStandAlone()
@@ -422,7 +424,9 @@ void TfrmRadical::FormKeyDown(TObject*, std::uint16_t& key, TShiftState shift)
         ShowContextHelp();
         return;
     case VK_F2:
+#ifndef QVX_LINE7
         m_lookupMode = 0;
+#endif
         DoF2Key(key, ActiveControl());
         return;
     case VK_F3:
@@ -472,7 +476,9 @@ void TfrmRadical::LookupKey(unsigned msg, TWinControl* control)
     switch (msg) {
     case kF2Message:
         key = VK_F2;
+#ifndef QVX_LINE7
         m_lookupMode = 0;
+#endif
         DoF2Key(key, control);
         break;
     case kF3Message:

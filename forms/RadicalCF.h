@@ -55,17 +55,23 @@ class TfrmRadical : public TQVForm, public IProgramForm, public IBrokerForm, pub
     std::string ModuleFileName;
     std::string ExPower;
     std::string CreateGifBeforeSendEF;
+#ifndef QVX_LINE7
     bool LookupOption = false;
+#endif
     bool StartFailed = false;
 #ifndef QVX_LINE7
     plat::Variant RecordedLookupRequest;
-#endif
 
     // Lookup mode: 0 normal, 1 record, 2 replay (IBrokerForm reads it).
     int LookupMode() const override { return m_lookupMode; }
     void SetLookupMode(std::uint8_t mode) { m_lookupMode = mode; }
     plat::Variant PresetLookupResult() const override { return m_presetLookupResult; }
     void SetPresetLookupResult(const plat::Variant& result) { m_presetLookupResult = result; }
+#else
+    // The 7.x line has no lookup modes: lookups always ask the lookup window.
+    int LookupMode() const override { return 0; }
+    plat::Variant PresetLookupResult() const override { return {}; }
+#endif
 
     // Overridable operations, in their order.
     virtual void DoF2Key(std::uint16_t& key, plat::TWinControl* control);
@@ -169,8 +175,10 @@ private:
     void LookupKey(unsigned msg, plat::TWinControl* control);
     void RepaintHostWindow();
 
+#ifndef QVX_LINE7
     std::uint8_t m_lookupMode = 0;
     plat::Variant m_presetLookupResult;
+#endif
 };
 
 // The environment variables a stand-alone start takes its login from.

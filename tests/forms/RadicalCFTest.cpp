@@ -440,13 +440,17 @@ TEST_F(RadicalFormTest, F2AndTheLookupMessageFocusTheirControlOutsideGrids)
     inGrid->SetParent(grid);
     ShowWithFocus(first);
 
+#ifndef QVX_LINE7
     form->SetLookupMode(2);
+#endif
     plat::test::KeyClick(*form, Qt::Key_F2);
     ASSERT_EQ(form->F2Calls.size(), 1u);
     EXPECT_EQ(form->F2Calls[0].Control, first);
     EXPECT_EQ(form->F2Calls[0].Mode, 0);
 
+#ifndef QVX_LINE7
     form->SetLookupMode(1);
+#endif
     plat::SendMessage(form->Handle(), plat::WM_USER + 10, 0, plat::LPARAM(static_cast<plat::TWinControl*>(second)));
     ASSERT_EQ(form->F2Calls.size(), 2u);
     EXPECT_EQ(form->F2Calls[1].Mode, 0);
