@@ -72,6 +72,8 @@ std::string RequestText(const Variant& request, int index)
 // The first starting value of the request's keys (element 2), if any.
 std::string StartKey(const Variant& request)
 {
+    if (request.HighBound(1) < request.LowBound(1) + 2)
+        return {};
     const Variant& keys = request.At(request.LowBound(1) + 2);
     if (keys.IsArray())
         return keys.HighBound(1) >= keys.LowBound(1) ? keys.At(keys.LowBound(1)).AsString() : std::string();

@@ -207,8 +207,15 @@ bool ScriptRunner::Perform(const ScriptStep& step, plat::TCustomForm& form)
         form.Close();
         return !form.Modal();
     case Kind::Wait:
-        if (form.Modal())
+        if (form.Modal()) {
+            // Nobody else ends a modal form in an unattended session.
+            plat::Application().ProcessMessages();
+            if (form.ModalResult() == plat::mrNone) {
+                Fail(step, form.Name() + " is still open");
+                form.SetModalResult(plat::mrCancel);
+            }
             return false;
+        }
         plat::Application().ProcessMessages();
         m_runner.Reap();
         if (m_runner.AnyOpen())

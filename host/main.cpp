@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <termios.h>
@@ -50,8 +51,9 @@ int RunSession(const kestor::ShellOptions& options)
     if (!options.Database.empty())
         session->SetDatabase(options.Database);
 
-    const std::string password = ReadPassword(options.PasswordStdin);
+    std::string password = ReadPassword(options.PasswordStdin);
     const int login = session->Login(options.User, options.Company, password);
+    std::fill(password.begin(), password.end(), '\0');
     if (login != 0) {
         std::cerr << "kestor: login of " << options.User << " in " << options.Company << " refused (code " << login
                   << ")\n";

@@ -77,6 +77,16 @@ TEST_F(ShellTest, KeysReachTheFocusedControlAndModalProgramsEndTheirLoop)
     EXPECT_NE(Find("closed WOPI27 return code 0"), std::string::npos) << m_output;
 }
 
+TEST_F(ShellTest, ScriptAnswersTheLookupWindow)
+{
+    ASSERT_EQ(Kestor(WriteScript("click btnLookup\nkey Down\nanswer OK\nclick btnClose\n"),
+                     appsv::testing::kUserPassword),
+              0)
+        << m_output;
+    EXPECT_NE(Find("lookup COPMA 61"), std::string::npos) << m_output;
+    EXPECT_NE(Find("closed WOPI27 return code 1000"), std::string::npos) << m_output;
+}
+
 // Over TCP the program server accepts the module's logins only with the
 // ticket of the shell's password login.
 TEST_F(ShellTest, OverTcpTheLoginTicketCarriesTheProgramLogin)
@@ -101,6 +111,8 @@ TEST_F(ShellTest, WrongPasswordIsRefusedAndNeverShown)
 TEST_F(ShellTest, ScriptErrorsNameTheLineAndFailTheSession)
 {
     EXPECT_EQ(Kestor(WriteScript("frobnicate x\n"), appsv::testing::kUserPassword), 2);
+    EXPECT_EQ(Kestor(WriteScript("answer OK\n"), appsv::testing::kUserPassword), 5);
+    EXPECT_NE(Find("closing the programs"), std::string::npos) << m_output;
     EXPECT_EQ(Kestor(WriteScript("click btnNowhere\n"), appsv::testing::kUserPassword), 5);
     EXPECT_NE(Find("notify WOPI27 304"), std::string::npos) << m_output;
 }

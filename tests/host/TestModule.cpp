@@ -3,6 +3,7 @@
 // closes it, until the real program exists.
 #include "module/DLLMTCtrller.h"
 #include "module/ProgramForm.h"
+#include "platform/automation/OleCall.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -25,14 +26,16 @@ public:
         edit->SetParent(this);
         edit->SetBounds(8, 8, 200, 24);
         // The return code tells the shell's tests what reached the form:
-        // the length of the typed text, plus 100 for a question answered Yes.
+        // the length of the typed text, plus 100 for a question answered Yes,
+        // plus 1000 when the lookup window answered customer C002.
         AddButton("btnAsk", 8, [this] {
             m_answeredYes =
                 plat::MessageDlg("Keep going?", plat::TMsgDlgType::mtConfirmation, plat::mbYes | plat::mbNo, 0)
                 == plat::mrYes;
         });
+        AddButton("btnLookup", 192, [this] { m_lookedUp = LookUpCustomer() == "C002"; });
         AddButton("btnClose", 100, [this, edit] {
-            ReturnCode = std::int32_t(edit->Text().size()) + (m_answeredYes ? 100 : 0);
+            ReturnCode = std::int32_t(edit->Text().size()) + (m_answeredYes ? 100 : 0) + (m_lookedUp ? 1000 : 0);
             Close();
         })->SetCancel(true);
         OnClose = [](plat::TObject*, plat::TCloseAction& action) { action = plat::TCloseAction::caFree; };
@@ -54,6 +57,18 @@ public:
     std::string ProgramName() const override { return "Test program"; }
 
 private:
+    std::string LookUpCustomer()
+    {
+        plat::Variant request = plat::Variant::CreateArray({{0, 18}});
+        request.At(0) = "COPMA";
+        request.At(1) = "61";
+        request.At(2) = plat::Variant::ArrayOf({"C001"});
+        request.At(5) = m_company;
+        const plat::Variant window = plat::CallMethod(m_manager, "Com_F2Window");
+        const plat::Variant chosen = plat::CallMethod(window, "F2GetData", {plat::Variant::Ref(request)});
+        return chosen.IsArray() ? chosen.At(0).At(0).AsString() : std::string();
+    }
+
     plat::TButton* AddButton(const char* name, int left, std::function<void()> click)
     {
         auto* button = new plat::TButton(this);
@@ -69,6 +84,7 @@ private:
     std::string m_company;
     plat::Variant m_manager;
     bool m_answeredYes = false;
+    bool m_lookedUp = false;
 };
 
 [[gnu::constructor]] void InitializeTestModule()
