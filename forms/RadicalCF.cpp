@@ -166,13 +166,10 @@ TdmRadical* TfrmRadical::CreateDataModuleOfClass(const TClassInfo& moduleClass)
 {
     if (!moduleClass.InheritsFrom(TdmRadical::StaticClass()))
         throw Exception("QVX DLL Internal Error : " + moduleClass.ClassName() + " is no data module class");
-    std::unique_ptr<TObject> object(moduleClass.Create(this));
-    auto* module = static_cast<TdmRadical*>(object.get());
-    std::unique_ptr<TdmRadical, DataModuleFree> owned(module);
-    object.release();
-    InitInheritedComponent(*owned, TDataModule::StaticClass());
-    owned->DoCreate();
-    return owned.release();
+    std::unique_ptr<TdmRadical, DataModuleFree> module(static_cast<TdmRadical*>(moduleClass.Create(this)));
+    InitInheritedComponent(*module, TDataModule::StaticClass());
+    module->DoCreate();
+    return module.release();
 }
 
 void TfrmRadical::GetProgramID(std::string& id)
@@ -498,14 +495,7 @@ void TfrmRadical::LookupKey(unsigned msg, TWinControl* control)
 
 void TfrmRadical::LoadRights()
 {
-    DateKind = 1;
-    const std::string dateKind = Broker->GetSysInfo("SYS001");
-    try {
-        if (!dateKind.empty())
-            DateKind = std::stoi(dateKind);
-    } catch (const std::exception&) {
-        DateKind = 1;
-    }
+    DateKind = StrToIntDef(Broker->GetSysInfo("SYS001"), 1);
     DateSeparator = Broker->GetSysInfo("SYS002");
     if (!DataModule)
         return;

@@ -347,6 +347,26 @@ TEST_F(RadicalFormTest, RefusedLoginKeepsTheCreationRights)
     EXPECT_EQ(f.SQLType, 0);
 }
 
+TEST_F(RadicalFormTest, DateKindIsOneUnlessTheSettingIsANumber)
+{
+    for (const char* setting : {"4x", ""}) {
+        host->Services->SysInfo.At(1, 0) = setting;
+        TfrmRadicalTest& f = StartHosted();
+        EXPECT_EQ(f.DateKind, 1) << setting;
+        EXPECT_EQ(f.DataModule->DateKind, 1) << setting;
+    }
+}
+
+TEST_F(RadicalFormTest, DataModulesComeOnlyFromCreatableDataModuleClasses)
+{
+    form = Create(moduleFile);
+    EXPECT_THROW(form->CreateDataModuleOfClass(TfrmRadical::StaticClass()), plat::Exception);
+    EXPECT_THROW(form->CreateDataModuleOfClass(form->TfrmRadical::DataModuleClass()), plat::Exception);
+    TdmRadical* module = form->CreateDataModuleOfClass(TdmRadicalTest::StaticClass());
+    EXPECT_EQ(module->Owner(), form.get());
+    EXPECT_TRUE(module->ConnectOption);
+}
+
 TEST_F(RadicalFormTest, HostedWindowBelongsToTheDesktop)
 {
     form = Create(moduleFile);
