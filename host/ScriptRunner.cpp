@@ -81,6 +81,12 @@ ScriptStep ParseLine(const std::string& fileName, int lineNo, const std::string&
     return step;
 }
 
+// Message dialogs have no name of their own.
+std::string FormLabel(const plat::TCustomForm& form)
+{
+    return form.Name().empty() ? std::string("dialog") : form.Name();
+}
+
 plat::TCustomForm* FrontForm()
 {
     plat::TCustomForm* active = plat::Screen().ActiveForm();
@@ -140,7 +146,7 @@ void ScriptRunner::TakeShots(const std::string& stepLabel)
         if (!form->Visible())
             continue;
         const std::string name = (m_shotCount < 10 ? "0" : "") + std::to_string(m_shotCount) + "-" + stepLabel + "-"
-                                 + (form->Name().empty() ? "form" : form->Name()) + ".png";
+                                 + FormLabel(*form) + ".png";
         if (!form->SaveToPng(m_shots + "/" + name))
             m_session.Log("script: screenshot " + name + " not written");
     }
@@ -157,7 +163,7 @@ void ScriptRunner::OnModal(plat::TCustomForm& form)
             return;
     }
     // Nobody is there to answer: a dialog left open would stop the session.
-    m_session.Log("script: " + form.Name() + " cancelled, no step left to answer it");
+    m_session.Log("script: " + FormLabel(form) + " cancelled, no step left to answer it");
     form.SetModalResult(plat::mrCancel);
 }
 
@@ -170,16 +176,16 @@ bool ScriptRunner::Perform(const ScriptStep& step, plat::TCustomForm& form)
             return false;
         }
         if (!plat::ClickButton(form, step.Target)) {
-            Fail(step, form.Name() + " has no button " + step.Target);
+            Fail(step, FormLabel(form) + " has no button " + step.Target);
             form.SetModalResult(plat::mrCancel);
         }
-        m_session.Log("script: answered " + form.Name() + " with " + step.Target);
+        m_session.Log("script: answered " + FormLabel(form) + " with " + step.Target);
         return false;
     case Kind::Click:
     case Kind::Type: {
         auto* control = dynamic_cast<plat::TControl*>(form.FindComponent(step.Target));
         if (!control) {
-            Fail(step, form.Name() + " has no control " + step.Target);
+            Fail(step, FormLabel(form) + " has no control " + step.Target);
             return false;
         }
         if (step.What == Kind::Click) {
@@ -211,7 +217,7 @@ bool ScriptRunner::Perform(const ScriptStep& step, plat::TCustomForm& form)
             // Nobody else ends a modal form in an unattended session.
             plat::Application().ProcessMessages();
             if (form.ModalResult() == plat::mrNone) {
-                Fail(step, form.Name() + " is still open");
+                Fail(step, FormLabel(form) + " is still open");
                 form.SetModalResult(plat::mrCancel);
             }
             return false;
