@@ -97,6 +97,8 @@ class TfrmRadicalTest : public TfrmRadical {
         TfrmRadical::DoF3Key(key, control);
     }
     void AfterStart() override { ++AfterStarts; }
+    void AfterShowHook() override { ++AfterShows; }
+    int AfterShows = 0;
 };
 
 const plat::TClassInfo& TdmRadicalTest::StaticClass()
@@ -654,6 +656,45 @@ TEST_F(RadicalFormTest, RebindDataSourcePointsControlsAtTheLiveSource)
     elsewhere->SetDataSource(nullptr);
     delete designed;
     delete other;
+}
+
+TEST_F(RadicalFormTest, ResizingAndMovingRepaintTheHostWindowAtOnce)
+{
+    auto* hostWindow = new plat::TForm(nullptr);
+    int hostPaints = 0;
+    hostWindow->OnPaint = [&hostPaints](plat::TObject*) { ++hostPaints; };
+    hostWindow->SetBounds(0, 0, 200, 100);
+    hostWindow->Show();
+    plat::Application().ProcessMessages();
+    TfrmRadicalTest& f = StartHosted();
+    f.HostWindow = hostWindow->Handle();
+    f.Show();
+    plat::Application().ProcessMessages();
+
+    // Painted before the event loop runs again; a resize may bring a move too.
+    hostWindow->Invalidate();
+    hostPaints = 0;
+    f.SetBounds(0, 0, 320, 240);
+    EXPECT_GE(hostPaints, 1);
+    hostWindow->Invalidate();
+    hostPaints = 0;
+    f.Perform(plat::WM_MOVE, 0, plat::MakeLParam(30, 40));
+    EXPECT_EQ(hostPaints, 1);
+    f.HostWindow = 0;
+    hostWindow->Invalidate();
+    hostPaints = 0;
+    f.Perform(plat::WM_MOVE, 0, plat::MakeLParam(50, 40));
+    EXPECT_EQ(hostPaints, 0);
+    hostWindow->Free();
+}
+
+TEST_F(RadicalFormTest, ShowingRestoresAMinimizedForm)
+{
+    TfrmRadicalTest& f = StartHosted();
+    f.SetWindowState(plat::TWindowState::wsMinimized);
+    f.Show();
+    EXPECT_EQ(f.WindowState(), plat::TWindowState::wsNormal);
+    EXPECT_EQ(f.AfterShows, 1);
 }
 
 TEST_F(RadicalFormTest, RunProgramStartsThroughTheHostWithItsParameter)
