@@ -115,7 +115,7 @@ bool ApplyDataSet(TDataSet* dataSet)
         return true;
     try {
         return clientDataSet->ApplyUpdates(0) == 0;
-    } catch (const Exception& e) {
+    } catch (const std::exception& e) {
         AlertLog("Class knlRadical-311", e.what(), "D");
         throw;
     }

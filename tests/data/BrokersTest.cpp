@@ -4,6 +4,8 @@
 #include "language/Language_Convert.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
+#include "platform/automation/OleCall.h"
+#include "platform/automation/OleClassRegistry.h"
 #include "platform/core/OSServices.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/data/DataTestSupport.h"
@@ -329,6 +331,30 @@ TEST_F(BrokerTest, MissingServicesAnswerNothing)
     result = Variant("x");
     broker->CounterCall("SimpleSQL", Variant(), result);
     EXPECT_TRUE(result.IsEmpty());
+}
+
+// The application server's host-facing object as validator and counter: it
+// takes the program-title statement only in the shape the broker builds.
+TEST_F(BrokerTest, RealHostServicesAnswerTheProgramRowAndTitle)
+{
+    const Variant services = CreateOleObject("APPSV08S.HostServices");
+    Variant ticket;
+    ASSERT_EQ(CallMethod(services, "Login", {Variant("ADMIN"), Variant("DEMO01"),
+                                             Variant(appsv::testing::kAdminPassword), Variant::Ref(ticket)})
+                  .AsInt(),
+              0);
+    broker->Validator = services;
+    broker->Counter = services;
+    broker->LoadProgramInfo();
+    EXPECT_FALSE(broker->ProgramName().empty());
+    const std::string title = broker->ProgramTitle("WOPI27");
+    EXPECT_EQ(title, broker->ProgramName());
+    EXPECT_NE(title, "WOPI27");
+    EXPECT_EQ(broker->ProgramTitle("NOPROG"), "NOPROG");
+    EXPECT_EQ(broker->ProgramTitle("X' OR '1'='1"), "X' OR '1'='1");
+    form->UICodePage = "437";
+    broker->LoadProgramInfo();
+    EXPECT_EQ(broker->ProgramTitle("WOPI27"), broker->ProgramName()) << "the English name both ways";
 }
 
 } // namespace

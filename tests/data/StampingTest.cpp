@@ -113,12 +113,18 @@ TEST_F(StampingTest, FailedRecordCheckStopsThePostSilently)
     main().Edit();
     field("QTY").SetAsFloat(7);
     form->RecordAnswer = false;
+#ifdef QVX_LINE7
+    main().Post();
+    EXPECT_EQ(form->RecordChecks, 1) << "the 7.x line asks but posts anyway";
+    EXPECT_EQ(main().State(), dsBrowse);
+#else
     EXPECT_THROW(main().Post(), EAbort);
     EXPECT_EQ(main().State(), dsEdit);
     EXPECT_EQ(form->RecordChecks, 1);
     form->RecordAnswer = true;
     main().Post();
     EXPECT_EQ(main().State(), dsBrowse);
+#endif
 }
 
 // Orders whose lines sit in a dataset field, each with its own FLAG.
