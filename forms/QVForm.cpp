@@ -20,6 +20,7 @@ void RegisterQVFormResources();
 
 using namespace plat;
 
+#ifndef QVX_LINE7
 namespace {
 
 // Dark pixels always count; a light one only where it borders the
@@ -89,6 +90,7 @@ void AddDisabledGlyph(TBitmap& glyph)
     glyph.Canvas().CopyRect(Bounds(width, 0, width, height), disabled->Canvas(), Bounds(0, 0, width, height));
     glyph.Changed();
 }
+#endif
 
 namespace {
 

@@ -17,6 +17,7 @@ namespace qvx {
 class TCodeConverter;
 class TQvLangController;
 
+#ifndef QVX_LINE7
 // The disabled look of a button glyph: its significant pixels (dark ones,
 // and light ones beside the transparent colour) embossed in the button's
 // highlight and shadow colours on the button face. Source is turned into
@@ -25,6 +26,7 @@ std::unique_ptr<plat::TBitmap> MakeDisabledGlyph(plat::TBitmap& source);
 
 // Widens the glyph into a strip of two images: itself, then its disabled look.
 void AddDisabledGlyph(plat::TBitmap& glyph);
+#endif
 
 // The root of the framework's forms: a code converter (QvConverter) that
 // adapts texts and fonts to the user interface's code page, a language

@@ -102,6 +102,7 @@ void RegisterOnce()
     (void)done;
 }
 
+#ifndef QVX_LINE7
 void Paint(plat::TBitmap& glyph, int width)
 {
     glyph.SetSize(width, 16);
@@ -110,6 +111,7 @@ void Paint(plat::TBitmap& glyph, int width)
     glyph.Canvas().SetPixel(0, 0, plat::clFuchsia);
     glyph.Canvas().SetPixel(5, 5, plat::clBlack);
 }
+#endif
 
 template <class F>
 std::unique_ptr<F> MakeForm(const std::function<void(F&)>& beforeCreate = nullptr)
