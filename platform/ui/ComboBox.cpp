@@ -160,6 +160,14 @@ void TComboBox::SetItemIndex(int index)
     Invalidate();
 }
 
+// A resource sets ItemIndex before or after Items; the text follows the index
+// once both are read.
+void TComboBox::Loaded()
+{
+    TWinControl::Loaded();
+    SetItemIndex(m_itemIndex);
+}
+
 void TComboBox::Choose(int index)
 {
     if (index == m_itemIndex || index < 0 || index >= m_items->Count())

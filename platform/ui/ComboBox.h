@@ -51,6 +51,7 @@ class TComboBox : public TWinControl {
     TDrawItemEvent OnDrawItem;
 
 protected:
+    void Loaded() override;
     void PaintWindow(TCanvas& canvas) override;
     bool WantsKey(std::uint16_t key, TShiftState shift) const override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;

@@ -285,6 +285,9 @@ TMainMenu::TMainMenu(TComponent* owner)
 
 void TMainMenu::PaintBar(TCanvas& canvas, const TRect& rect)
 {
+    // The bar's captions are in the menu font, whose character set decides
+    // how their bytes read, not in the font of the form it sits on.
+    canvas.Font().Assign(Screen().MenuFont());
     canvas.Brush().SetColor(clMenu);
     canvas.FillRect(rect);
     m_barRects.clear();

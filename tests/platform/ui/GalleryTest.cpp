@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormResources.h"
@@ -127,6 +128,7 @@ constexpr std::string_view kGallery = R"(object GalleryForm: TForm
     Width = 120
     Height = 22
     Style = csDropDownList
+    ItemIndex = 1
     Items.Strings = (
       'Y'
       'N')
@@ -310,6 +312,9 @@ TEST_F(GalleryTest, ResourceBuildsEveryControl)
     EXPECT_EQ(file->Count(), 1);
     EXPECT_TRUE(form->Menu() && form->Menu()->Items()->IndexOf(file) == 0);
     EXPECT_TRUE(dynamic_cast<TCheckBox*>(form->FindComponent("chkScrap"))->Checked());
+    auto* combo = dynamic_cast<TComboBox*>(form->FindComponent("cboStyle"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->Text(), "N") << "the index read before the items shows its item once loaded";
     auto* label = dynamic_cast<TControl*>(form->FindComponent("lblName"));
     TCanvas measure;
     measure.Font().Assign(label->Font());
