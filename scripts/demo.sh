@@ -24,14 +24,6 @@ echo "== pivotra config server"
 echo
 echo "== the application server over TCP: QVX_MACHINE_STORE=$QVX_MACHINE_STORE $build/bin/appsv08s"
 
-# The Manager object for programs that run without the shell.
-grep -qF 'KestorWorkCenter.Manager' "$QVX_MACHINE_STORE" || cat >> "$QVX_MACHINE_STORE" <<INI
-
-[Classes\\KestorWorkCenter.Manager]
-Library=$build/bin/libkestorhost.so
-Factory=QvxCreateObject
-INI
-
 # The program through the client shell, unattended: offscreen, a short
 # script, a screenshot of every step under $build/demo-shots.
 kestor="$build/bin/kestor"

@@ -55,6 +55,9 @@ void WriteMachineStore(const InstallOptions& o, const std::string& client, const
         store.WriteString(std::string("Classes\\") + progId, "Library", o.ServerLibrary);
         store.WriteString(std::string("Classes\\") + progId, "Factory", "QvxCreateObject");
     }
+    // A program form started without the shell creates the shell's Manager.
+    store.WriteString("Classes\\KestorWorkCenter.Manager", "Library", o.HostLibrary);
+    store.WriteString("Classes\\KestorWorkCenter.Manager", "Factory", "QvxCreateObject");
     store.Save();
 }
 
@@ -161,6 +164,7 @@ int RunInstall(const Arguments& args, Console& console)
     while (!o.Folder.empty() && o.Folder.back() == '/' && o.Folder.size() > 1)
         o.Folder.pop_back();
     o.ServerLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libappsv08s.so";
+    o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--force") {

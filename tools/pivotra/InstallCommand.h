@@ -11,6 +11,7 @@ namespace pivotra {
 struct InstallOptions {
     std::string Folder; // absolute
     std::string ServerLibrary; // absolute path of libappsv08s.so
+    std::string HostLibrary; // absolute path of libkestorhost.so (the shell's Manager object)
     std::string ClientAddress = "127.0.0.1"; // 127.0.0.1: the client creates the server in process
     int Port = 211;
     std::string DbType = "SQLITE"; // or POSTGRESQL
