@@ -1,6 +1,7 @@
 #include "data/Brokers.h"
 
 #include "environment/AlertLogs.h"
+#include "environment/GBText.h"
 #include "language/Language_Convert.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
@@ -63,14 +64,14 @@ TEST_F(BrokerTest, SysInfoListReplacesRemovesAndIgnoresEmptyNames)
 // formatting, six more in the dialog unless GB without conversion on a GB system.
 TEST_F(BrokerTest, MessageTextIsPaddedByCodePageAndFormatted)
 {
-    host->Messages["E000003"] = GB(u8"栏位[%s]不可空白");
+    host->Messages["E000003"] = GBText(u8"栏位[%s]不可空白");
     struct Case {
         const char* ui;
         const char* os;
         TConvertType convert;
         std::string expected;
     };
-    const std::string gb = GB(u8"栏位[MB001]不可空白");
+    const std::string gb = GBText(u8"栏位[MB001]不可空白");
     const std::vector<Case> cases = {
         {"936", "936", ctNone, gb + " "},
         {"950", "936", ctBig5Font, gb + "    " + " " + "      "},
@@ -91,12 +92,12 @@ TEST_F(BrokerTest, MessageTextIsPaddedByCodePageAndFormatted)
 
 TEST_F(BrokerTest, TMessageUsesTheETextAndAsksToContinue)
 {
-    host->Messages["E100313"] = GB(u8"资料不存在");
+    host->Messages["E100313"] = GBText(u8"资料不存在");
     DialogAnswerer answer("YesToAll");
     EXPECT_EQ(broker->ShowCodedMessage("T", "100313"), mrYesToAll);
     EXPECT_EQ(host->MessageRequests, (std::vector<std::string>{"E100313"}));
     ASSERT_EQ(answer.Seen.size(), 1u);
-    EXPECT_EQ(answer.Seen[0].Message, GB(u8"资料不存在") + " \r\n" + GB(u8"是否继续?"));
+    EXPECT_EQ(answer.Seen[0].Message, GBText(u8"资料不存在") + " \r\n" + GBText(u8"是否继续?"));
     std::set<std::string> buttons;
     for (const auto& [name, caption] : answer.Seen[0].ButtonCaptions)
         buttons.insert(name);
@@ -167,11 +168,11 @@ TEST_F(BrokerTest, WithoutManagerTheMessageHoldsOnlyItsPadding)
 
 TEST_F(BrokerTest, BindHostServicesFetchesEachServiceOnceAndLoadsTheProgramRow)
 {
-    host->Services->ProgramRow = Variant::ArrayOf({Variant(GB(u8"设置工单系统参数")), Variant("INFO"), "", "", "", "",
+    host->Services->ProgramRow = Variant::ArrayOf({Variant(GBText(u8"设置工单系统参数")), Variant("INFO"), "", "", "", "",
                                                    "", Variant("Y"), "", Variant("Set work-order parameters")});
     ASSERT_TRUE(broker->BindHostServices());
     EXPECT_EQ(host->ServiceFetches, 3);
-    EXPECT_EQ(broker->ProgramName(), GB(u8"设置工单系统参数"));
+    EXPECT_EQ(broker->ProgramName(), GBText(u8"设置工单系统参数"));
     EXPECT_EQ(broker->ProgramInfoText(), "INFO");
     EXPECT_TRUE(broker->ProgramFlag);
     ASSERT_EQ(host->Services->CheckValueCalls.size(), 1u);
@@ -251,7 +252,7 @@ TEST_F(BrokerTest, ProgramTitleQuotesTheIDAndFallsBackToIt)
 TEST_F(BrokerTest, LaunchProgramShowsTheStartErrorWithTheProgramTitle)
 {
     broker->BindHostServices();
-    host->Services->CounterAnswer = Variant::ArrayOf({Variant::ArrayOf({GB(u8"客户订单"), "Orders", "", ""})});
+    host->Services->CounterAnswer = Variant::ArrayOf({Variant::ArrayOf({GBText(u8"客户订单"), "Orders", "", ""})});
     host->Messages["E000032"] = "%s";
     host->ExecStatus = -5;
     host->ExecResult = Variant("back");
@@ -264,7 +265,7 @@ TEST_F(BrokerTest, LaunchProgramShowsTheStartErrorWithTheProgramTitle)
     EXPECT_EQ(host->ExecControl, Variant(2));
     EXPECT_EQ(host->ExecParam, Variant("param"));
     ASSERT_EQ(answer.Seen.size(), 1u);
-    EXPECT_EQ(answer.Seen[0].Message, GB(u8"[客户订单]作业程序无运行作业权限!") + " ");
+    EXPECT_EQ(answer.Seen[0].Message, GBText(u8"[客户订单]作业程序无运行作业权限!") + " ");
 
     host->ExecStatus = -9;
     EXPECT_EQ(broker->LaunchProgram("COPI06", Variant(), Variant::ArrayOf({0, 0, Variant()}), result, true), -9);

@@ -1,7 +1,6 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "data/DataClasses.h"
-#include "environment/GBText.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -131,11 +130,6 @@ DialogAnswerer::DialogAnswerer(std::string button)
 DialogAnswerer::~DialogAnswerer()
 {
     Application().SetModalHook(m_previous);
-}
-
-std::string GB(std::u8string_view text)
-{
-    return GBText(text);
 }
 
 } // namespace qvx::test

@@ -120,7 +120,4 @@ private:
     plat::TModalHook m_previous;
 };
 
-// The UTF-8 literal as GB bytes.
-std::string GB(std::u8string_view text);
-
 } // namespace qvx::test

@@ -93,7 +93,7 @@ TEST_F(OneRecTest, ConflictIsCancelledWithThePackageTextOrTheDefault)
         EXPECT_FALSE(module->SaveDataSet(&main()));
         ASSERT_EQ(form->Dialogs.size(), 1u);
         EXPECT_EQ(form->Dialogs[0].Text,
-                  package ? "changed elsewhere" : "<" + GB(u8"此笔信息已被他人更改或删除, 必须取消这次的异动!") + ">");
+                  package ? "changed elsewhere" : "<" + GBText(u8"此笔信息已被他人更改或删除, 必须取消这次的异动!") + ">");
         EXPECT_EQ(form->Dialogs[0].Type, TMsgDlgType::mtInformation);
         EXPECT_EQ(main().ChangeCount(), 0) << "the change was cancelled";
         EXPECT_EQ(field("QTY").AsFloat(), 1.0);
