@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormResources.h"
 
 #include <cstdint>
 #include <string>
@@ -65,8 +66,9 @@ protected:
 using TfrmRadicalClass = IProgramForm* (*)();
 extern TfrmRadicalClass frmRadicalClass;
 
-// The factory of form class F, e.g. frmRadicalClass = &CreateProgramForm<TfrmWOPI27>.
-// A failing creation handler frees the form and propagates.
+// The factory of form class F, e.g. frmRadicalClass = &CreateProgramForm<TfrmWOPI27>:
+// the resources of F's class chain are read, then the creation handlers run.
+// A failing resource or creation handler frees the form and propagates.
 template <class F>
 IProgramForm* CreateProgramForm()
 {
@@ -74,6 +76,7 @@ IProgramForm* CreateProgramForm()
                   "a program form is a form that offers IProgramForm");
     F* form = new F(nullptr);
     try {
+        plat::InitInheritedComponent(*form, plat::TForm::StaticClass());
         form->DoCreate();
     } catch (...) {
         form->Free();
