@@ -37,6 +37,7 @@ protected:
     }
     ~BrokerTest() override
     {
+        host->Services->LastF2Request = Variant(); // it holds the host, which holds the services
         form->Free();
         ResetAnsiCodePage();
     }
