@@ -19,6 +19,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/StringAlignGrid.h"
 #include "platform/ui/TabSet.h"
 #include "platform/ui/TreeView.h"
 
@@ -54,6 +55,7 @@ void RegisterUiClasses()
         &TTreeView::StaticClass(),
         &TCustomGrid::StaticClass(),
         &TStringGrid::StaticClass(),
+        &TStringAlignGrid::StaticClass(),
         &TPanel::StaticClass(),
         &TGroupBox::StaticClass(),
         &TPageControl::StaticClass(),
