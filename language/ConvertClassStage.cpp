@@ -8,6 +8,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StringAlignGrid.h"
 #include "platform/ui/TabSet.h"
 #include "platform/ui/TreeView.h"
 
@@ -89,6 +90,43 @@ void ConvertStringGrid(const TCodeConverter& converter, plat::TComponent& compon
         }
 }
 
+void ConvertFontIfAny(plat::TFont* font, TConvertType type)
+{
+    if (font)
+        TCodeConverter::ApplyConvertFont(*font, type);
+}
+
+void ConvertStringsIfAny(const TCodeConverter& converter, plat::TStringList* strings, TConvertType type)
+{
+    if (strings)
+        strings->SetText(converter.TranslateText(type, strings->Text()));
+}
+
+// Cell by cell within each column, the column's own settings after its
+// cells, the rows' settings last.
+void ConvertAlignGrid(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
+{
+    auto& grid = static_cast<plat::TStringAlignGrid&>(component);
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            if (const std::string text = grid.Cells(col, row); !text.empty())
+                grid.SetCells(col, row, converter.TranslateText(type, text));
+            if (const std::string hint = grid.CellHint(col, row); !hint.empty())
+                grid.SetCellHint(col, row, converter.TranslateText(type, hint));
+            ConvertFontIfAny(grid.CellFont(col, row), type);
+            ConvertStringsIfAny(converter, grid.CellStrings(col, row), type);
+        }
+        ConvertFontIfAny(grid.ColFont(col), type);
+        ConvertFontIfAny(grid.FixedColFont(col), type);
+        ConvertStringsIfAny(converter, grid.ColStrings(col), type);
+    }
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        ConvertFontIfAny(grid.RowFont(row), type);
+        ConvertFontIfAny(grid.FixedRowFont(row), type);
+        ConvertStringsIfAny(converter, grid.RowStrings(row), type);
+    }
+}
+
 void OwnerDrawComboBox(const TCodeConverter&, plat::TComponent& component, TConvertType)
 {
     plat::TComboBox* standard = StandardComboBox(component);
@@ -120,8 +158,7 @@ struct TClassRule {
 };
 
 // In the order the rules are tried; a descendant's rule stands before its
-// ancestor's. Alignment grids (ahead of the string grid) take their row
-// here when they join.
+// ancestor's.
 const TClassRule kClassRules[] = {
     {&TSelectPanel::StaticClass, TRuleWhen::TextTypes, &ConvertSelectPanel},
     {&plat::TListView::StaticClass, TRuleWhen::TextTypes, &ConvertListView},
@@ -131,6 +168,7 @@ const TClassRule kClassRules[] = {
     {&plat::TMainMenu::StaticClass, TRuleWhen::AnyType, &OwnerDrawMenu},
     {&plat::TDBNavigator::StaticClass, TRuleWhen::TextTypes, &ConvertNavigatorHints},
     {&plat::TTreeView::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertTreeView},
+    {&plat::TStringAlignGrid::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertAlignGrid},
     {&plat::TStringGrid::StaticClass, TRuleWhen::TextTypesWithGrids, &ConvertStringGrid},
 };
 
