@@ -22,9 +22,9 @@ TOruListView::TOruListView(TComponent* owner)
 
 int TOruListView::ColumnAtPos(TPoint p) const
 {
-    // The header row of the report style: sections from x 2, one row high.
+    // The header row: sections from x 2, below the frame.
     auto& columns = const_cast<TOruListView*>(this)->Columns();
-    if (ViewStyle() != TViewStyle::vsReport || p.Y < 2 || p.Y >= 2 + RowHeight() + 2)
+    if (HeaderHeight() == 0 || p.Y < 2 || p.Y >= 2 + HeaderHeight())
         return -1;
     int x = 2;
     for (int c = 0; c < columns.Count(); ++c) {

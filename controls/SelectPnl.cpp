@@ -62,6 +62,9 @@ const TClassInfo& TSelectPanel::StaticClass()
         .Object("ChildHints", &C::ChildHints, &C::SetChildHints)
         .Object("Columns", &C::Columns, &C::SetColumns)
         .Object("ColumnCaptions", &C::ColumnCaptions, &C::SetColumnCaptions).Stored(false)
+        .Boolean("ShowColumnHeader", &C::ShowColumnHeader, &C::SetShowColumnHeader, false)
+        .Boolean("HideSelection", &C::HideSelection, &C::SetHideSelection, false)
+        .Boolean("ColumnsAutoSize", &C::ColumnsAutoSize, &C::SetColumnsAutoSize, true)
         .Event("OnOpenWinClick", &C::OnOpenWinClick, "TOpenWinClickEvent")
         .Event("OnClearClick", &C::OnClearClick, "TNotifyEvent")
         .Event("OnDeleteClick", &C::OnDeleteClick, "TDeleteClickEvent")
@@ -69,6 +72,8 @@ const TClassInfo& TSelectPanel::StaticClass()
         .Event("OnStyleChanging", &C::OnStyleChanging, "TStyleChangingEvent")
         .Event("OnStyleChange", &C::OnStyleChange, "TStyleChangeEvent")
         .Event("OnItemSelect", &C::OnItemSelect, "TListViewSelectItemEvent")
+        .Event("OnItemChange", &C::OnItemChange, "TListViewDataChangeEvent")
+        .Event("OnItemChanging", &C::OnItemChanging, "TListViewDataChangingEvent")
         .Build();
     return info;
 }
@@ -140,7 +145,10 @@ void TSelectPanel::CreateParts()
 
     m_listView = Part<TOruListView>(m_listPanel, "ListView");
     m_listView->SetViewStyle(TViewStyle::vsReport);
+    m_listView->SetMultiSelect(true);
     m_listView->SetRowSelect(true);
+    m_listView->SetShowColumnHeaders(false);
+    m_listView->SetHideSelection(false);
     m_listView->SetReadOnly(true);
     m_listView->SetCursor(crHandPoint);
     m_listButton = LookupButton(m_listPanel, "ListButton");
@@ -163,7 +171,15 @@ void TSelectPanel::WireParts()
     m_clearButton->OnClick = [this](TObject* sender) { ClearClick(sender); };
     m_choiceCheckBox->OnClick = [this](TObject* sender) { CheckBoxClick(sender); };
     m_choiceCheckBox->OnExit = [this](TObject* sender) { PartExit(sender); };
-    m_listView->OnSelectItem = [this](TObject* sender) { ListSelect(sender); };
+    m_listView->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
+        OnItemSelect(sender, item, item->Index(), selected);
+    };
+    m_listView->OnChange = [this](TObject* sender, TListItem* item, TItemChange change) {
+        OnItemChange(sender, item, change);
+    };
+    m_listView->OnChanging = [this](TObject* sender, TListItem* item, TItemChange change, bool& allow) {
+        OnItemChanging(sender, item, change, allow);
+    };
     m_listView->OnColumnClick = [this](TObject*, int column) { ColumnClick(column); };
     for (TWinControl* part : std::initializer_list<TWinControl*>{m_fromEdit, m_toEdit, m_listView}) {
         part->OnExit = [this](TObject* sender) { PartExit(sender); };
@@ -476,7 +492,7 @@ void TSelectPanel::DeleteClick(TObject* sender)
     bool accept = true;
     OnDeleteClick(sender, accept);
     if (accept)
-        if (TListItem* item = m_listView->Selected())
+        if (TListItem* item = m_listView->ItemFocused())
             Items().Delete(item->Index());
 }
 
@@ -486,12 +502,6 @@ void TSelectPanel::ClearClick(TObject* sender)
     if (m_listView->CanFocus())
         m_listView->SetFocus();
     OnClearClick(sender);
-}
-
-void TSelectPanel::ListSelect(TObject* sender)
-{
-    TListItem* item = m_listView->Selected();
-    OnItemSelect(sender, item, item ? item->Index() : -1, item != nullptr);
 }
 
 void TSelectPanel::PartExit(TObject*)

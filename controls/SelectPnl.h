@@ -83,6 +83,12 @@ class TSelectPanel : public plat::TGroupBox {
     // The captions of the list's columns; assigning makes one column per text.
     plat::TStringList* ColumnCaptions() const;
     void SetColumnCaptions(plat::TStringList* captions);
+    bool ShowColumnHeader() const { return m_listView->ShowColumnHeaders(); }
+    void SetShowColumnHeader(bool show) { m_listView->SetShowColumnHeaders(show); }
+    bool HideSelection() const { return m_listView->HideSelection(); }
+    void SetHideSelection(bool hide) { m_listView->SetHideSelection(hide); }
+    bool ColumnsAutoSize() const { return m_listView->ColumnsAutoSize(); }
+    void SetColumnsAutoSize(bool autoSize) { m_listView->SetColumnsAutoSize(autoSize); }
 
     // The range is in use in sp_Range, and in sp_UserChoice while checked.
     bool RangeInUse() const;
@@ -106,6 +112,8 @@ class TSelectPanel : public plat::TGroupBox {
     TStyleChangingEvent OnStyleChanging;
     TStyleChangeEvent OnStyleChange;
     TListViewSelectItemEvent OnItemSelect;
+    TListViewDataChangeEvent OnItemChange;
+    TListViewDataChangingEvent OnItemChanging;
 
 protected:
     void Resized() override;
@@ -136,7 +144,6 @@ private:
     void ClearClick(plat::TObject* sender);
     void CheckBoxClick(plat::TObject* sender);
     void PartExit(plat::TObject* sender);
-    void ListSelect(plat::TObject* sender);
 
     TOruCheckBox* m_choiceCheckBox = nullptr;
     plat::TPanel* m_rangePanel = nullptr;

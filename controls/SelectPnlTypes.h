@@ -7,6 +7,7 @@
 
 namespace plat {
 class TListItem;
+enum class TItemChange;
 }
 
 namespace qvx {
@@ -32,5 +33,9 @@ using TStyleChangingEvent = plat::TEvent<plat::TObject*, TSelectStyle, TSelectSt
 using TStyleChangeEvent = plat::TEvent<plat::TObject*, TSelectStyle, TSelectStyle>;
 // (the list view, the item, its index, whether it is selected)
 using TListViewSelectItemEvent = plat::TEvent<plat::TObject*, plat::TListItem*, int, bool>;
+// (the list view, the item, what changed)
+using TListViewDataChangeEvent = plat::TEvent<plat::TObject*, plat::TListItem*, plat::TItemChange>;
+// (the list view, the item, what is about to change, in/out AllowChange)
+using TListViewDataChangingEvent = plat::TEvent<plat::TObject*, plat::TListItem*, plat::TItemChange, bool&>;
 
 } // namespace qvx

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ControlProps.h"
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -69,23 +71,44 @@ TListItem::TListItem(TListView& view)
     m_subItems.OnChange = [this] { m_view.Invalidate(); };
 }
 
+// Changes made by code are told, not asked: a sort moves captions from row
+// to row and must not stop half way.
 void TListItem::SetCaption(const std::string& caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
-    m_view.Invalidate();
+    m_view.Changed(this, TItemChange::ctText);
 }
 
-bool TListItem::Selected() const
+void TListItem::SetImageIndex(int index)
 {
-    return m_view.Selected() == this;
+    if (index == m_imageIndex)
+        return;
+    m_imageIndex = index;
+    m_view.Changed(this, TItemChange::ctImage);
 }
 
 void TListItem::SetSelected(bool selected)
 {
-    if (selected)
-        m_view.SetSelected(this);
-    else if (Selected())
-        m_view.SetSelected(nullptr);
+    if (selected && !m_view.MultiSelect())
+        for (int i = 0; i < m_view.Items().Count(); ++i)
+            if (TListItem* other = m_view.Items().Item(i); other != this)
+                m_view.ChangeSelected(other, false);
+    m_view.ChangeSelected(this, selected);
+}
+
+bool TListItem::Focused() const
+{
+    return m_view.ItemFocused() == this;
+}
+
+void TListItem::SetFocused(bool focused)
+{
+    if (focused)
+        m_view.SetItemFocused(this);
+    else if (Focused())
+        m_view.SetItemFocused(nullptr);
 }
 
 int TListItem::Index() const
@@ -143,10 +166,15 @@ const TClassInfo& TListView::StaticClass()
         props::Appearance(b);
         b.Object("Columns", &TListView::ColumnsObject, &TListView::SetColumns)
             .Boolean("GridLines", &TListView::GridLines, &TListView::SetGridLines, false)
+            .Boolean("HideSelection", &TListView::HideSelection, &TListView::SetHideSelection, true)
+            .Boolean("MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect, false)
             .Boolean("ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly, false)
             .Boolean("RowSelect", &TListView::RowSelect, &TListView::SetRowSelect, false)
+            .Boolean("ShowColumnHeaders", &TListView::ShowColumnHeaders, &TListView::SetShowColumnHeaders, true)
             .Ordinal("ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle, ViewStyleTypeInfo(), TViewStyle::vsIcon)
-            .Event("OnSelectItem", &TListView::OnSelectItem, "TNotifyEvent");
+            .Event("OnChange", &TListView::OnChange, "TLVChangeEvent")
+            .Event("OnChanging", &TListView::OnChanging, "TLVChangingEvent")
+            .Event("OnSelectItem", &TListView::OnSelectItem, "TLVSelectItemEvent");
         props::Focus(b, true);
         props::MouseEvents(b);
         return b.Build();
@@ -167,7 +195,6 @@ TListView::TListView(TComponent* owner)
 TListView::~TListView()
 {
     Destroying();
-    m_selected = nullptr;
     m_items.Clear();
 }
 
@@ -179,18 +206,73 @@ void TListView::SetColumns(TListColumns* columns)
 
 void TListView::ItemRemoved(TListItem* item)
 {
-    if (!item || item == m_selected)
-        m_selected = nullptr;
+    if (!item || item == m_focused)
+        m_focused = nullptr;
+    if (!item || item == m_anchor)
+        m_anchor = nullptr;
+}
+
+bool TListView::CanChange(TListItem* item, TItemChange change)
+{
+    bool allow = true;
+    if (!HasState(csDestroying))
+        OnChanging(this, item, change, allow);
+    return allow;
+}
+
+void TListView::Changed(TListItem* item, TItemChange change)
+{
+    Invalidate();
+    if (!HasState(csDestroying))
+        OnChange(this, item, change);
+}
+
+bool TListView::ChangeSelected(TListItem* item, bool selected)
+{
+    if (item->m_selected == selected)
+        return true;
+    if (!CanChange(item, TItemChange::ctState))
+        return false;
+    item->m_selected = selected;
+    Changed(item, TItemChange::ctState);
+    if (!HasState(csDestroying))
+        OnSelectItem(this, item, selected);
+    return true;
+}
+
+TListItem* TListView::Selected() const
+{
+    for (int i = 0; i < m_items.Count(); ++i)
+        if (m_items.Item(i)->Selected())
+            return m_items.Item(i);
+    return nullptr;
 }
 
 void TListView::SetSelected(TListItem* item)
 {
-    if (item == m_selected)
+    for (int i = 0; i < m_items.Count(); ++i)
+        if (TListItem* other = m_items.Item(i); other != item)
+            ChangeSelected(other, false);
+    if (!item)
         return;
-    m_selected = item;
+    ChangeSelected(item, true);
+    m_focused = item;
+    m_anchor = item;
     Invalidate();
-    if (!HasState(csDestroying))
-        OnSelectItem(this);
+}
+
+int TListView::SelCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_items.Count(); ++i)
+        count += m_items.Item(i)->Selected() ? 1 : 0;
+    return count;
+}
+
+int TListView::ItemIndex() const
+{
+    TListItem* item = Selected();
+    return item ? item->Index() : -1;
 }
 
 void TListView::SetItemIndex(int index)
@@ -198,11 +280,50 @@ void TListView::SetItemIndex(int index)
     SetSelected(index >= 0 && index < m_items.Count() ? m_items.Item(index) : nullptr);
 }
 
+void TListView::SetItemFocused(TListItem* item)
+{
+    m_focused = item;
+    Invalidate();
+}
+
+void TListView::SetMultiSelect(bool multiSelect)
+{
+    m_multiSelect = multiSelect;
+    if (!multiSelect && SelCount() > 1)
+        SetSelected(Selected());
+}
+
+void TListView::SelectAll()
+{
+    if (!m_multiSelect)
+        return;
+    for (int i = 0; i < m_items.Count(); ++i)
+        ChangeSelected(m_items.Item(i), true);
+}
+
+void TListView::ClearSelection()
+{
+    for (int i = 0; i < m_items.Count(); ++i)
+        ChangeSelected(m_items.Item(i), false);
+}
+
+void TListView::SelectRange(int first, int last)
+{
+    auto [low, high] = std::minmax(first, last);
+    for (int i = 0; i < m_items.Count(); ++i)
+        ChangeSelected(m_items.Item(i), i >= low && i <= high);
+}
+
 int TListView::RowHeight() const
 {
     TCanvas measure;
     measure.Font().Assign(Font());
     return measure.TextHeight("Wg") + 4;
+}
+
+int TListView::HeaderHeight() const
+{
+    return m_viewStyle == TViewStyle::vsReport && m_showColumnHeaders ? RowHeight() + 2 : 0;
 }
 
 int TListView::ItemAtPos(TPoint p) const
@@ -214,10 +335,22 @@ int TListView::ItemAtPos(TPoint p) const
     return index < m_items.Count() ? index : -1;
 }
 
-void TListView::Choose(int index)
+// Without modifiers the row becomes the only selected one and the anchor;
+// Shift selects from the anchor to it, Ctrl toggles it.
+void TListView::Choose(int index, TShiftState shift)
 {
-    if (index >= 0 && index < m_items.Count())
-        SetSelected(m_items.Item(index));
+    if (index < 0 || index >= m_items.Count())
+        return;
+    TListItem* item = m_items.Item(index);
+    if (m_multiSelect && (shift & ssShift)) {
+        SelectRange(m_anchor ? m_anchor->Index() : index, index);
+    } else if (m_multiSelect && (shift & ssCtrl)) {
+        ChangeSelected(item, !item->Selected());
+        m_anchor = item;
+    } else {
+        SetSelected(item);
+    }
+    SetItemFocused(item);
 }
 
 bool TListView::WantsKey(std::uint16_t key, TShiftState) const
@@ -228,21 +361,48 @@ bool TListView::WantsKey(std::uint16_t key, TShiftState) const
 void TListView::KeyDown(std::uint16_t& key, TShiftState shift)
 {
     TWinControl::KeyDown(key, shift);
-    int index = ItemIndex();
-    if (key == VK_DOWN) {
-        Choose(std::min(index + 1, m_items.Count() - 1));
+    if (key == 'A' && (shift & ssCtrl) && !(shift & ssAlt)) {
+        SelectAll();
         key = 0;
-    } else if (key == VK_UP) {
-        Choose(std::max(index - 1, 0));
-        key = 0;
+        return;
     }
+    int count = m_items.Count();
+    int index = m_focused ? m_focused->Index() : -1;
+    int target = key == VK_DOWN ? std::min(index + 1, count - 1)
+        : key == VK_UP          ? std::max(index - 1, 0)
+        : key == VK_HOME        ? 0
+        : key == VK_END         ? count - 1
+                                : -2;
+    if (target == -2)
+        return;
+    key = 0;
+    // The keyboard keeps Ctrl for moving the focus alone.
+    if (m_multiSelect && (shift & ssCtrl) && !(shift & ssShift))
+        SetItemFocused(target >= 0 ? m_items.Item(target) : m_focused);
+    else
+        Choose(target, shift & ssShift);
 }
 
 void TListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     TWinControl::MouseDown(button, shift, x, y);
     if (button == TMouseButton::mbLeft)
-        Choose(ItemAtPos({x, y}));
+        Choose(ItemAtPos({x, y}), shift);
+}
+
+void TListView::DrawHeader(TCanvas& canvas, const std::vector<std::pair<int, int>>& columns)
+{
+    ThemeState state;
+    state.Enabled = IsEnabledChain();
+    for (int c = 0; c < m_columns->Count(); ++c) {
+        TRect section = Bounds(columns[std::size_t(c)].first, 2, columns[std::size_t(c)].second, HeaderHeight());
+        if (canvas.Surface())
+            canvas.Surface()->DrawThemed(ThemeElement::HeaderSection, section, state);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        TRect text = section.Inflate(-4, 0);
+        canvas.DrawText(m_columns->Items(c)->Caption(), text,
+                        DT_SINGLELINE | DT_VCENTER | AlignFlags(m_columns->Items(c)->Alignment()));
+    }
 }
 
 void TListView::PaintWindow(TCanvas& canvas)
@@ -259,29 +419,24 @@ void TListView::PaintWindow(TCanvas& canvas)
     }
     if (columns.empty() || !report)
         columns = {{2, client.Width() - 4}};
-    ThemeState state;
-    state.Enabled = IsEnabledChain();
-    if (report) {
-        for (int c = 0; c < m_columns->Count(); ++c) {
-            TRect section = Bounds(columns[std::size_t(c)].first, 2, columns[std::size_t(c)].second, HeaderHeight());
-            if (canvas.Surface())
-                canvas.Surface()->DrawThemed(ThemeElement::HeaderSection, section, state);
-            canvas.Brush().SetStyle(TBrushStyle::bsClear);
-            TRect text = section.Inflate(-4, 0);
-            canvas.DrawText(m_columns->Items(c)->Caption(), text,
-                            DT_SINGLELINE | DT_VCENTER | AlignFlags(m_columns->Items(c)->Alignment()));
-        }
-    }
+    int rowWidth = columns.back().first + columns.back().second - 2;
+    if (HeaderHeight() > 0)
+        DrawHeader(canvas, columns);
+    // Unfocused, a kept selection is drawn in the face colour as the system does.
+    bool focused = Focused();
+    bool showSelection = focused || !m_hideSelection;
+    TColor highlightColor = focused ? clHighlight : clBtnFace;
+    TColor highlightText = focused ? clHighlightText : Font().Color();
     int top = HeaderHeight() + 2;
     for (int i = 0; i < m_items.Count() && top < client.Bottom; ++i, top += rowHeight) {
         TListItem* item = m_items.Item(i);
-        bool selected = item == m_selected;
+        bool selected = item->Selected() && showSelection;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             TRect cell = Bounds(columns[c].first, top, columns[c].second, rowHeight);
             bool highlight = selected && (c == 0 || m_rowSelect);
-            canvas.Brush().SetColor(highlight ? clHighlight : Color());
+            canvas.Brush().SetColor(highlight ? highlightColor : Color());
             canvas.FillRect(cell);
-            canvas.Font().SetColor(highlight ? clHighlightText : Font().Color());
+            canvas.Font().SetColor(highlight ? highlightText : Font().Color());
             canvas.Brush().SetStyle(TBrushStyle::bsClear);
             const std::string& text = c == 0 ? item->Caption()
                 : c - 1 < std::size_t(item->SubItems().Count()) ? item->SubItems()[int(c - 1)]
@@ -294,9 +449,11 @@ void TListView::PaintWindow(TCanvas& canvas)
                 canvas.FrameRect(cell);
             }
         }
-        if (selected && Focused())
-            canvas.DrawFocusRect(Bounds(2, top, m_rowSelect ? x - 2 : columns[0].second, rowHeight));
+        if (item == m_focused && focused)
+            canvas.DrawFocusRect(Bounds(2, top, m_rowSelect ? rowWidth : columns[0].second, rowHeight));
     }
+    ThemeState state;
+    state.Enabled = IsEnabledChain();
     if (canvas.Surface())
         canvas.Surface()->DrawThemed(ThemeElement::EditFrame, client, state);
 }

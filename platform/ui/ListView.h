@@ -54,17 +54,22 @@ public:
     TStringList& SubItems() { return m_subItems; }
     const TStringList& SubItems() const { return m_subItems; }
     int ImageIndex() const { return m_imageIndex; }
-    void SetImageIndex(int index) { m_imageIndex = index; }
+    void SetImageIndex(int index);
     void* Data() const { return m_data; }
     void SetData(void* data) { m_data = data; }
-    bool Selected() const;
+    bool Selected() const { return m_selected; }
+    // May be refused by the view's OnChanging; then the item stays as it is.
     void SetSelected(bool selected);
+    bool Focused() const;
+    void SetFocused(bool focused);
     int Index() const;
     TListView& ListView() const { return m_view; }
 
 private:
+    friend class TListView;
     TListView& m_view;
     std::string m_caption;
+    bool m_selected = false;
     TStringList m_subItems;
     int m_imageIndex = -1;
     void* m_data = nullptr;
@@ -88,9 +93,21 @@ private:
 };
 
 enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+// What of an item changes: its caption, its image or its selection state.
+enum class TItemChange { ctText, ctImage, ctState };
+
+// (the view, the item, whether it is now selected)
+using TLVSelectItemEvent = TEvent<TObject*, TListItem*, bool>;
+// (the view, the item, what changed)
+using TLVChangeEvent = TEvent<TObject*, TListItem*, TItemChange>;
+// (the view, the item, what is about to change, in/out allow the change)
+using TLVChangingEvent = TEvent<TObject*, TListItem*, TItemChange, bool&>;
 
 // Rows of items; in the report style with a header of columns and the
-// items' sub-items beside their captions.
+// items' sub-items beside their captions. Each item has its own selected
+// flag; without MultiSelect at most one is selected. The focused item is the
+// keyboard's place, and the anchor of Shift ranges is the last item chosen
+// without Shift.
 class TListView : public TWinControl {
     PLAT_CLASS(TListView)
 
@@ -103,10 +120,24 @@ class TListView : public TWinControl {
     TListItems& Items() { return m_items; }
     TViewStyle ViewStyle() const { return m_viewStyle; }
     void SetViewStyle(TViewStyle style) { m_viewStyle = style; Invalidate(); }
-    TListItem* Selected() const { return m_selected; }
+    // The first selected item.
+    TListItem* Selected() const;
+    // Selects only this item (none for nullptr) and focuses it.
     void SetSelected(TListItem* item);
-    int ItemIndex() const { return m_selected ? m_selected->Index() : -1; }
+    int SelCount() const;
+    int ItemIndex() const;
     void SetItemIndex(int index);
+    TListItem* ItemFocused() const { return m_focused; }
+    void SetItemFocused(TListItem* item);
+    bool MultiSelect() const { return m_multiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    void SelectAll();
+    void ClearSelection();
+    bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+    void SetShowColumnHeaders(bool show) { m_showColumnHeaders = show; Invalidate(); }
+    // When false the selection stays drawn while the view has no focus.
+    bool HideSelection() const { return m_hideSelection; }
+    void SetHideSelection(bool hide) { m_hideSelection = hide; Invalidate(); }
     bool RowSelect() const { return m_rowSelect; }
     void SetRowSelect(bool rowSelect) { m_rowSelect = rowSelect; Invalidate(); }
     bool GridLines() const { return m_gridLines; }
@@ -114,10 +145,14 @@ class TListView : public TWinControl {
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     int RowHeight() const;
+    // The height of the column header; 0 when none is shown.
+    int HeaderHeight() const;
     // The row under a client point, -1 when none.
     int ItemAtPos(TPoint p) const;
 
-    TNotifyEvent OnSelectItem;
+    TLVSelectItemEvent OnSelectItem;
+    TLVChangeEvent OnChange;
+    TLVChangingEvent OnChanging;
 
 protected:
     void PaintWindow(TCanvas& canvas) override;
@@ -127,14 +162,25 @@ protected:
 
 private:
     friend class TListItems;
+    friend class TListItem;
     void ItemRemoved(TListItem* item);
-    int HeaderHeight() const { return m_viewStyle == TViewStyle::vsReport ? RowHeight() + 2 : 0; }
-    void Choose(int index);
+    bool CanChange(TListItem* item, TItemChange change);
+    void Changed(TListItem* item, TItemChange change);
+    bool ChangeSelected(TListItem* item, bool selected);
+    // Selects exactly the items from `first` to `last` (either order).
+    void SelectRange(int first, int last);
+    // Moves the focus to a row the way a click or an arrow key does.
+    void Choose(int index, TShiftState shift);
+    void DrawHeader(TCanvas& canvas, const std::vector<std::pair<int, int>>& columns);
 
     std::unique_ptr<TListColumns> m_columns;
     TListItems m_items;
     TViewStyle m_viewStyle = TViewStyle::vsIcon;
-    TListItem* m_selected = nullptr;
+    TListItem* m_focused = nullptr;
+    TListItem* m_anchor = nullptr;
+    bool m_multiSelect = false;
+    bool m_showColumnHeaders = true;
+    bool m_hideSelection = true;
     bool m_rowSelect = false;
     bool m_gridLines = false;
     bool m_readOnly = false;

@@ -7,7 +7,10 @@
 #include "platform/ui/Edit.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookupLogForm.h"
+#include "platform/ui/qt/QtPeer.h"
 #include "tests/platform/ui/UiTestSupport.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,18 @@ TEST_F(SelectPanelTest, StartsAsARangeWithItsParts)
     EXPECT_EQ(panel->ClearButton()->NumGlyphs(), 2);
     EXPECT_EQ(panel->FromEdit()->Hint(), GBText(u8"区间选择-起始信息"));
     EXPECT_EQ(panel->ClearButton()->Hint(), GBText(u8"多选-删除己选信息"));
-    EXPECT_EQ(panel->ListView()->ViewStyle(), TViewStyle::vsReport);
+    TOruListView* list = panel->ListView();
+    EXPECT_EQ(list->ViewStyle(), TViewStyle::vsReport);
+    EXPECT_TRUE(list->MultiSelect());
+    EXPECT_TRUE(list->RowSelect());
+    EXPECT_FALSE(list->ShowColumnHeaders());
+    EXPECT_TRUE(list->ReadOnly());
+    EXPECT_FALSE(list->HideSelection());
+    EXPECT_EQ(list->Cursor(), crHandPoint);
+    EXPECT_EQ(list->Columns().Count(), 0);
+    EXPECT_FALSE(panel->ShowColumnHeader());
+    EXPECT_FALSE(panel->HideSelection());
+    EXPECT_TRUE(panel->ColumnsAutoSize());
 }
 
 TEST_F(SelectPanelTest, LeavingTheRangeStyleSwapsTheSizes)
@@ -286,19 +300,26 @@ TEST_F(SelectPanelTest, ALookupButtonFocusesItsControlAndAsksTheForm)
 TEST_F(SelectPanelTest, DeleteRemovesOnlyTheFocusedItemUnlessRefused)
 {
     panel->SetStyle(sp_Discrete);
-    AddItems({{"a", ""}, {"b", ""}, {"c", ""}});
+    AddItems({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}});
     form->Show();
-    panel->ListView()->SetItemIndex(1);
+    TOruListView* list = panel->ListView();
+    list->SetFocus();
+    list->SetItemIndex(3);
+    plat::test::KeyClick(*list, Qt::Key_Up, Qt::ShiftModifier);
+    plat::test::KeyClick(*list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelCount(), 3);
+    ASSERT_EQ(list->ItemFocused(), panel->Items().Item(1));
     bool accept = false;
     panel->OnDeleteClick = [&](TObject* sender, bool& ok) {
         EXPECT_EQ(sender, panel->DeleteButton());
         ok = accept;
     };
     plat::test::MouseClick(*panel->DeleteButton());
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c", "d"}));
     accept = true;
     plat::test::MouseClick(*panel->DeleteButton());
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "c", "d"})) << "only the focused one of the selected";
+    EXPECT_EQ(list->SelCount(), 2);
 
     int cleared = 0;
     panel->OnClearClick = [&](TObject*) { ++cleared; };
@@ -326,6 +347,7 @@ TEST_F(SelectPanelTest, AColumnClickSortsAndASecondOneReverses)
     captions->Add("Code");
     captions->Add("Name");
     panel->SetColumnCaptions(captions.get());
+    panel->SetShowColumnHeader(true);
     EXPECT_EQ(panel->ColumnCaptions()->Count(), 2);
     AddItems({{"b", "2"}, {"a", "1"}, {"c", "1"}, {"B", ""}});
     panel->ColumnClick(1);
@@ -341,6 +363,37 @@ TEST_F(SelectPanelTest, AColumnClickSortsAndASecondOneReverses)
     TOruListView* list = panel->ListView();
     plat::test::MouseClick(*list, QPoint(2 + list->Columns().Items(0)->Width() + 3, 4));
     EXPECT_EQ(panel->SortColumn(), 1) << "a press on the header is a column click";
+    panel->SetShowColumnHeader(false);
+    plat::test::MouseClick(*list, QPoint(2 + list->Columns().Items(0)->Width() + 3, 4));
+    EXPECT_EQ(panel->SortColumn(), 1) << "without a header the press is on the first row";
+    EXPECT_EQ(list->ItemIndex(), 0);
+}
+
+TEST_F(SelectPanelTest, TheListsNotificationsAreThePanelsOwn)
+{
+    panel->SetStyle(sp_Discrete);
+    AddItems({{"a", ""}, {"b", ""}, {"c", ""}});
+    form->Show();
+    TOruListView* list = panel->ListView();
+    std::vector<std::string> events;
+    panel->OnItemChanging = [&](TObject* sender, TListItem* item, TItemChange change, bool& allow) {
+        EXPECT_EQ(sender, list);
+        EXPECT_EQ(change, TItemChange::ctState);
+        events.push_back("changing " + item->Caption());
+        allow = item->Caption() != "c";
+    };
+    panel->OnItemChange = [&](TObject*, TListItem* item, TItemChange) { events.push_back("change " + item->Caption()); };
+    panel->OnItemSelect = [&](TObject* sender, TListItem* item, int index, bool selected) {
+        EXPECT_EQ(sender, list);
+        events.push_back((selected ? "select " : "unselect ") + item->Caption() + " " + std::to_string(index));
+    };
+    int row = list->RowHeight();
+    plat::test::MouseClick(*list, QPoint(20, 2 + row / 2));
+    QTest::mouseClick(plat::qt::WidgetOf(*list), Qt::LeftButton, Qt::ControlModifier, QPoint(20, 2 + row + row / 2));
+    plat::test::KeyClick(*list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing a", "change a", "select a 0", "changing b", "change b",
+                                                "select b 1", "changing c"}));
+    EXPECT_EQ(list->SelCount(), 2) << "c refused";
 }
 
 TEST_F(SelectPanelTest, ThePartsMouseEventsAreThePanelsOwn)
@@ -388,6 +441,9 @@ TEST_F(SelectPanelTest, AResourceMakesAPanelWithoutSwappingItsSize)
   Height = 120
   Caption = 'List'
   Style = sp_Discrete
+  ShowColumnHeader = True
+  HideSelection = True
+  ColumnsAutoSize = False
   CheckDuplicate = cd_CaseInsensitive
   ValueType = vt_Date
   DateType = dt_YYYMMDD
@@ -409,6 +465,9 @@ end
     EXPECT_EQ(read->ColumnCaptions()->Count(), 1);
     EXPECT_EQ((*read->ColumnCaptions())[0], "Code");
     EXPECT_TRUE(read->ListPanel()->Visible());
+    EXPECT_TRUE(read->ListView()->ShowColumnHeaders());
+    EXPECT_TRUE(read->ListView()->HideSelection());
+    EXPECT_FALSE(read->ListView()->ColumnsAutoSize());
 }
 
 TEST_F(SelectPanelTest, ResourcesNameItsEnumerations)

@@ -46,6 +46,150 @@ TEST_F(ListsTest, ListViewHoldsColumnsItemsAndSubItems)
     EXPECT_THROW(view->Items().Item(5), EListError);
 }
 
+// A report view of five rows "r0".."r4" without columns, multi-select.
+class ListViewSelectTest : public test::FormFixture {
+protected:
+    ListViewSelectTest()
+    {
+        view = Add<TListView>(10, 10);
+        view->SetViewStyle(TViewStyle::vsReport);
+        view->SetMultiSelect(true);
+        view->SetRowSelect(true);
+        for (int i = 0; i < 5; ++i)
+            view->Items().Add()->SetCaption("r" + std::to_string(i));
+        form->Show();
+        view->SetFocus();
+    }
+
+    QPoint RowPoint(int row) const
+    {
+        return QPoint(20, view->HeaderHeight() + 2 + row * view->RowHeight() + view->RowHeight() / 2);
+    }
+
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(qt::WidgetOf(*view), Qt::LeftButton, modifiers, RowPoint(row));
+    }
+
+    std::string SelectedRows() const
+    {
+        std::string rows;
+        for (int i = 0; i < view->Items().Count(); ++i)
+            rows += view->Items().Item(i)->Selected() ? char('0' + i) : '.';
+        return rows;
+    }
+
+    TListView* view = nullptr;
+};
+
+struct SelectStep {
+    enum Kind { ByClick, ByKey } kind;
+    int row; // for Click
+    Qt::Key key; // for Key
+    Qt::KeyboardModifiers modifiers;
+    const char* selected;
+    int focused;
+};
+
+TEST_F(ListViewSelectTest, ClicksAndKeysSelectOneToggleOrExtend)
+{
+    using enum SelectStep::Kind;
+    const SelectStep steps[] = {
+        {ByClick, 1, Qt::Key_unknown, Qt::NoModifier, ".1...", 1},
+        {ByClick, 3, Qt::Key_unknown, Qt::ControlModifier, ".1.3.", 3},
+        {ByClick, 1, Qt::Key_unknown, Qt::ControlModifier, "...3.", 1},
+        {ByClick, 4, Qt::Key_unknown, Qt::ShiftModifier, ".1234", 4},
+        {ByClick, 0, Qt::Key_unknown, Qt::ShiftModifier, "01...", 0},
+        {ByKey, 0, Qt::Key_Down, Qt::NoModifier, ".1...", 1},
+        {ByKey, 0, Qt::Key_Down, Qt::ShiftModifier, ".12..", 2},
+        {ByKey, 0, Qt::Key_Down, Qt::ShiftModifier, ".123.", 3},
+        {ByKey, 0, Qt::Key_Up, Qt::ShiftModifier, ".12..", 2},
+        {ByKey, 0, Qt::Key_Down, Qt::ControlModifier, ".12..", 3},
+        {ByKey, 0, Qt::Key_A, Qt::ControlModifier, "01234", 3},
+        {ByKey, 0, Qt::Key_Home, Qt::NoModifier, "0....", 0},
+    };
+    for (const SelectStep& step : steps) {
+        if (step.kind == ByClick)
+            Click(step.row, step.modifiers);
+        else
+            test::KeyClick(*view, step.key, step.modifiers);
+        EXPECT_EQ(SelectedRows(), step.selected) << "after the step that should select " << step.selected;
+        ASSERT_NE(view->ItemFocused(), nullptr);
+        EXPECT_EQ(view->ItemFocused()->Index(), step.focused) << "after the step that should select " << step.selected;
+    }
+    EXPECT_EQ(view->Selected(), view->Items().Item(0));
+    EXPECT_EQ(view->SelCount(), 1);
+}
+
+TEST_F(ListViewSelectTest, WithoutMultiSelectOnlyOneRowIsSelected)
+{
+    view->SetMultiSelect(false);
+    Click(1);
+    Click(3, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), "...3.");
+    test::KeyClick(*view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(), "..2..");
+    test::KeyClick(*view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), "..2..") << "select-all needs multi-select";
+    view->Items().Item(4)->SetSelected(true);
+    EXPECT_EQ(SelectedRows(), "....4");
+}
+
+TEST_F(ListViewSelectTest, ChangingMayRefuseAndEventsComeInOrder)
+{
+    std::vector<std::string> events;
+    auto name = [](TListItem* item) { return item->Caption(); };
+    view->OnChanging = [&](TObject* sender, TListItem* item, TItemChange change, bool& allow) {
+        EXPECT_EQ(sender, view);
+        EXPECT_EQ(change, TItemChange::ctState);
+        events.push_back("changing " + name(item));
+        allow = item->Caption() != "r2";
+    };
+    view->OnChange = [&](TObject*, TListItem* item, TItemChange change) {
+        events.push_back((change == TItemChange::ctState ? "change " : "text ") + name(item));
+    };
+    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        events.push_back((selected ? "select " : "unselect ") + name(item));
+    };
+    Click(1);
+    Click(3, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(), ".1.3.") << "r2 refused its selection";
+    EXPECT_EQ(events, (std::vector<std::string>{"changing r1", "change r1", "select r1", "changing r2",
+                                                "changing r3", "change r3", "select r3"}));
+    events.clear();
+    view->Items().Item(0)->SetCaption("new");
+    EXPECT_EQ(events, std::vector<std::string>{"text new"});
+}
+
+TEST_F(ListViewSelectTest, AnUnfocusedSelectionIsDrawnOnlyWhenNotHidden)
+{
+    auto* other = Add<TListView>(10, 200);
+    Click(1);
+    int row = view->RowHeight();
+    TRect strip = Bounds(view->Width() - 30, view->HeaderHeight() + 2 + row + 2, 20, row - 4);
+    EXPECT_EQ(test::CountPixelsNot(*view, clHighlight, strip), 0) << "focused: the whole row is highlighted";
+    other->SetFocus();
+    EXPECT_EQ(test::CountPixelsNot(*view, view->Color(), strip), 0) << "hidden while unfocused";
+    view->SetHideSelection(false);
+    EXPECT_EQ(test::CountPixelsNot(*view, clBtnFace, strip), 0) << "kept while unfocused";
+}
+
+TEST_F(ListViewSelectTest, TheHeaderCanBeSwitchedOff)
+{
+    view->Columns().Add()->SetCaption("Code");
+    view->Columns().Add()->SetCaption("Name");
+    int row = view->RowHeight();
+    // Right of the first row's caption: the sections' edges when shown, blank when not.
+    TRect header = Bounds(30, 3, 60, row - 2);
+    EXPECT_EQ(view->HeaderHeight(), row + 2);
+    EXPECT_GT(test::CountPixelsNot(*view, view->Color(), header), 0);
+    view->SetShowColumnHeaders(false);
+    EXPECT_EQ(view->HeaderHeight(), 0);
+    EXPECT_EQ(test::CountPixelsNot(*view, view->Color(), header), 0);
+    QTest::mouseClick(qt::WidgetOf(*view), Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 + row / 2));
+    EXPECT_EQ(SelectedRows(), "0....") << "the first row starts at the top";
+}
+
 TEST_F(ListsTest, TreeViewExpandsSelectsAndForgetsDeletedNodes)
 {
     auto* tree = Add<TTreeView>(10, 10);
