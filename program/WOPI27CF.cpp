@@ -1,0 +1,74 @@
+#include "program/WOPI27CF.h"
+
+#include "data/Brokers.h"
+#include "environment/LibRTTI.h"
+#include "language/LangCommon.h"
+#include "platform/db/WwClientDataSet.h"
+#include "platform/rtti/ClassBuilder.h"
+#include "platform/rtti/ClassRegistry.h"
+#include "platform/rtti/PropAccess.h"
+#include "platform/ui/Memo.h"
+#include "program/WOPI27CD.h"
+
+namespace qvx {
+
+// Generated from WOPI27CF.dfm and WOPI27CD.dfm (WOPI27CD7.dfm in the 7.x line).
+void RegisterWOPI27Resources();
+
+using namespace plat;
+
+const TClassInfo& TfrmWOPI27::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TfrmWOPI27, TfrmOneRec>("TfrmWOPI27")
+                                        .Method<&TfrmWOPI27::FormCreate>("FormCreate")
+                                        .Build();
+    return info;
+}
+
+TfrmWOPI27::TfrmWOPI27(TComponent* owner)
+    : TfrmOneRec(owner)
+{
+}
+
+const TClassInfo& TfrmWOPI27::DataModuleClass() const
+{
+    return TdmWOPI27::StaticClass();
+}
+
+void TfrmWOPI27::FormCreate(TObject* sender)
+{
+    DataModule = CreateDataModuleOfClass(DataModuleClass());
+    BindDesignedControls();
+    TfrmOneRec::FormCreate(sender);
+}
+
+// A form resource cannot name a component of the data module, so the bound
+// controls carry only their field; they show the module's dsMain.
+void TfrmWOPI27::BindDesignedControls()
+{
+    TDataSource* source = &OneRecModule()->dsMain();
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* component = Components(i);
+        if (HasPropByName(component, "DataSource") && !GetStrPropByName(component, "DataField").empty()
+            && !GetClassProperty(component, "DataSource"))
+            SetObjectProp(*component, "DataSource", source);
+    }
+}
+
+void TfrmWOPI27::AfterStart()
+{
+    TfrmOneRec::AfterStart();
+    if (Broker->GetSysInfo("SYS069") != "N")
+        return;
+    auto* memo = dynamic_cast<TMemo*>(FindComponent("Memo1"));
+    if (memo && memo->Lines().Count() > 0)
+        SetStrPropByName(FindComponent("chk02"), "Caption", memo->Lines()[0]);
+}
+
+void RegisterWOPI27Classes()
+{
+    RegisterClasses({&TfrmWOPI27::StaticClass(), &TdmWOPI27::StaticClass()});
+    RegisterWOPI27Resources();
+}
+
+} // namespace qvx

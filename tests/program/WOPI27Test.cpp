@@ -1,0 +1,208 @@
+// WOPI27 end to end: the module library loaded as the shell loads it, driven
+// through its controller, on an installation made by `pivotra install` with
+// the in-process application server; dialogs answered through the modal hook.
+#include "module/DLLBaseCtrller.h"
+#include "module/DLLFunc.h"
+#include "tests/appserver/server/DemoInstallation.h"
+#include "tests/appserver/server/ServerClient.h"
+#include "tests/data/DataTestSupport.h"
+
+#include "environment/GBText.h"
+
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
+#include "platform/db/Field.h"
+#include "platform/rtti/PropAccess.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Handles.h"
+#include "platform/ui/PageControl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace qvx {
+namespace {
+
+using plat::Variant;
+
+constexpr std::int32_t kAllFlags = 0xFF;
+constexpr std::int32_t kModifyFlag = 0x08;
+
+Variant SysInfo(const char* sys069)
+{
+    Variant info = Variant::CreateArray({{0, 1}, {0, 4}});
+    const char* names[] = {"SYS001", "SYS002", "SYS024", "SYS069", "QVX002"};
+    const char* values[] = {"1", "/", "2", sys069, "DEMO"};
+    for (int i = 0; i < 5; ++i) {
+        info.At(0, i) = names[i];
+        info.At(1, i) = values[i];
+    }
+    return info;
+}
+
+class TProgramHost : public test::TTestHost {
+public:
+    TProgramHost()
+    {
+        DefineMethod("DependencyVersion", 0, [](Args&) { return Variant(8000); });
+        Services->ProgramRow = Variant::ArrayOf({"设置工单系统参数", "", "", "", "", "", "", "N"});
+        Services->SysInfo = SysInfo("Y");
+        for (const char* code : {"E100313", "E100314", "C000002", "E000008", "W000001", "E000003", "E000004"})
+            Messages[code] = std::string("message ") + code;
+    }
+};
+
+class WOPI27Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+
+    WOPI27Test()
+    {
+        EXPECT_TRUE(library.Load(QVX_WOPI27C_FILE)) << library.LastError();
+    }
+    ~WOPI27Test() override
+    {
+        controller.reset();
+        plat::Application().ProcessMessages();
+    }
+
+    // Creates and starts the program as the shell does and shows it.
+    void Start(const std::string& user, const std::string& company, std::int32_t flags = kAllFlags)
+    {
+        auto getController = library.SymbolAs<TGetControllerFunction>(kGetControllerExport);
+        ASSERT_NE(getController, nullptr);
+        controller.reset(getController());
+        controller->Manager = Variant(plat::DispatchRef(host));
+        controller->OnNotify = [this](std::int32_t code, TDLLBaseController*) {
+            if (code == kNotifyFormDestroy)
+                destroyed = true;
+        };
+        const Variant extra = Variant::CreateArray({{0, 0}, {0, 4}});
+        ASSERT_EQ(controller->Initialize(Variant::ArrayOf({user, company, company + "DB", 0, extra})), 0);
+        controller->SetModeAndRights(1, flags, Variant());
+        controller->SetVisible(true);
+        plat::Application().ProcessMessages();
+    }
+
+    plat::TCustomForm* Form() const
+    {
+        return dynamic_cast<plat::TCustomForm*>(plat::FindControl(controller->GetHandle()));
+    }
+    plat::TControl* Control(const char* name) const
+    {
+        return dynamic_cast<plat::TControl*>(Form()->FindComponent(name));
+    }
+    bool PageEnabled() const
+    {
+        auto* pages = dynamic_cast<plat::TPageControl*>(Form()->FindComponent("PageCtrl"));
+        return pages->Pages(0)->Enabled();
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& seen : answerer.Seen)
+            texts.push_back(plat::Trim(seen.Message));
+        return texts;
+    }
+
+    appsv::testing::DemoInstallation install;
+    std::shared_ptr<TProgramHost> host = std::make_shared<TProgramHost>();
+    test::DialogAnswerer answerer{"OK"};
+    plat::TDynamicLibrary library;
+    std::unique_ptr<TDLLBaseController> controller;
+    bool destroyed = false;
+};
+
+TEST_F(WOPI27Test, TickingABoxAndConfirmingSavesTheRecordStamped)
+{
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_TRUE(PageEnabled());
+    EXPECT_EQ(Control("btnOK")->Left(), 32);
+    EXPECT_EQ(Control("btnCancel")->Left(), 202);
+    appsv::testing::ServerClient before(0, "ADMIN");
+    ASSERT_EQ(before.Connect(), 0);
+    const std::string old = before.StoredMB001();
+    Control("chk01")->Click();
+    Control("btnOK")->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(controller->ReturnCode, 0);
+
+    appsv::testing::ServerClient after(0, "ADMIN");
+    ASSERT_EQ(after.Connect(), 0);
+    EXPECT_NE(after.StoredMB001(), old);
+    EXPECT_EQ(after.StoredMB001(), old == "Y" ? "N" : "Y");
+    after.Main().Close();
+    after.Main().Open();
+    EXPECT_EQ(after.Main().FieldByName("MODIFIER")->AsString(), "ADMIN");
+    EXPECT_EQ(after.Main().FieldByName("CREATOR")->AsString(), "USER01");
+    EXPECT_GE(after.Main().FieldByName("FLAG")->AsFloat(), 1.0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WOPI27Test, ACompanyWithoutARecordSays100313AndCloses)
+{
+    Start("ADMIN", "DEMO02");
+    plat::Application().ProcessMessages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"message E100313"});
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(WOPI27Test, ACompanyWithTwoRecordsSays100314AndCloses)
+{
+    Start("ADMIN", "DEMO03");
+    plat::Application().ProcessMessages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"message E100314"});
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(WOPI27Test, WithoutTheModifyRightThePageIsDisabled)
+{
+    Start("USER01", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_FALSE(PageEnabled());
+    EXPECT_TRUE(Control("chk01")->Visible());
+}
+
+TEST_F(WOPI27Test, WithoutTheHostsModifyFlagThePageIsDisabled)
+{
+    Start("ADMIN", "DEMO01", kAllFlags & ~kModifyFlag);
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_FALSE(PageEnabled());
+}
+
+TEST_F(WOPI27Test, Sys069NChangesOnlyTheCaptionOfChk02)
+{
+    host->Services->SysInfo = SysInfo("N");
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"破坏数量计入已完工数量"));
+    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "DataField"), "MB002");
+    EXPECT_EQ(plat::GetStrProp(*Control("chk01"), "Caption"), GBText(u8"报废数量记入已完工数量"));
+}
+
+TEST_F(WOPI27Test, CancelWithAChangeAsks000002AndKeepsTheFormOnCancel)
+{
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    Control("chk01")->Click();
+    answerer.Button = "Cancel";
+    Control("btnCancel")->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"message C000002"});
+    EXPECT_FALSE(destroyed);
+    answerer.Button = "OK";
+    Control("btnCancel")->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_TRUE(destroyed);
+}
+
+} // namespace
+} // namespace qvx
