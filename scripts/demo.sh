@@ -31,7 +31,10 @@ if [ -x "$kestor" ]; then
     shots="$build/demo-shots"
     rm -rf "$shots" && mkdir -p "$shots"
     script="$install_dir/demo-session.kst"
-    printf '%s\n' '# the demo session' 'screenshot WOPI27' 'close' > "$script"
+    # Tick the second option (the demo record has it cleared) and confirm,
+    # which saves the record and closes the program.
+    printf '%s\n' '# the demo session' 'screenshot WOPI27' 'click chk02' 'screenshot WOPI27-ticked' \
+        'click btnOK' > "$script"
     echo
     echo "== kestor --user USER02 --company DEMO01 --program WOPI27 --offscreen --script $script --screenshot $shots"
     status=0
