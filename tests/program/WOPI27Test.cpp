@@ -171,6 +171,43 @@ TEST_F(WOPI27Test, WithoutTheModifyRightThePageIsDisabled)
     EXPECT_TRUE(Control("chk01")->Visible());
 }
 
+// USER02 lacks the own-record right but holds the group's, and the record's
+// group STAFF stands quoted in his group list.
+TEST_F(WOPI27Test, ARecordOfTheUsersGroupIsEditedWithTheGroupRights)
+{
+    Start("USER02", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_TRUE(PageEnabled());
+}
+
+// Run modally, Confirm ends the modal loop with OK (a close there would
+// have turned it into Cancel) and the record is saved.
+TEST_F(WOPI27Test, ConfirmingAModalRunEndsItWithOK)
+{
+    auto getController = library.SymbolAs<TGetControllerFunction>(kGetControllerExport);
+    ASSERT_NE(getController, nullptr);
+    controller.reset(getController());
+    controller->Manager = Variant(plat::DispatchRef(host));
+    const Variant extra = Variant::CreateArray({{0, 0}, {0, 4}});
+    ASSERT_EQ(controller->Initialize(Variant::ArrayOf({"ADMIN", "DEMO01", "DEMO01DB", 0, extra})), 0);
+    controller->SetModeAndRights(1, kAllFlags, Variant());
+    plat::TModalResult seen = plat::mrNone;
+    const auto previous = plat::Application().SetModalHook([&seen](plat::TCustomForm& form) {
+        dynamic_cast<plat::TControl*>(form.FindComponent("chk02"))->Click();
+        dynamic_cast<plat::TControl*>(form.FindComponent("btnOK"))->Click();
+        seen = form.ModalResult();
+    });
+    Variant result;
+    controller->RunModal(result);
+    plat::Application().SetModalHook(previous);
+    EXPECT_EQ(seen, plat::mrOk);
+    appsv::testing::ServerClient after(0, "ADMIN");
+    ASSERT_EQ(after.Connect(), 0);
+    after.Main().Close();
+    after.Main().Open();
+    EXPECT_EQ(after.Main().FieldByName("MB002")->AsString(), "Y");
+}
+
 TEST_F(WOPI27Test, WithoutTheHostsModifyFlagThePageIsDisabled)
 {
     Start("ADMIN", "DEMO01", kAllFlags & ~kModifyFlag);
