@@ -105,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRoundTrip(tm, [&](std::string& s) { handlers.TimeFieldGetText(&tm, s, false); },
                        [&](const std::string& s) { handlers.TimeFieldSetText(&tm, s); });
 
-    if (TypeSafely([&] { handlers.MDFieldSetText(&md, in.Text); }) && plainSeparator
+    // An empty month-day shows as an empty text, which a masked edit never
+    // sends back: it sends the empty mask, the one text that stores empty.
+    if (TypeSafely([&] { handlers.MDFieldSetText(&md, in.Text); }) && plainSeparator && !md.AsString().empty()
         && Validates(&H::MDFieldValidate, handlers, md))
         CheckRoundTrip(md, [&](std::string& s) { handlers.MDFieldGetText(&md, s, false); },
                        [&](const std::string& s) { handlers.MDFieldSetText(&md, s); });
