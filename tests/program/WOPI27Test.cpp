@@ -19,6 +19,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,9 @@ TEST_F(WOPI27Test, TickingABoxAndConfirmingSavesTheRecordStamped)
     EXPECT_TRUE(PageEnabled());
     EXPECT_EQ(Control("btnOK")->Left(), 32);
     EXPECT_EQ(Control("btnCancel")->Left(), 202);
+    auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
+    EXPECT_EQ(status->Panels().Items(2)->Text(), "127.0.0.1 - 211");
+    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"取样数量记入已完工数量"));
     appsv::testing::ServerClient before(0, "ADMIN");
     ASSERT_EQ(before.Connect(), 0);
     const std::string old = before.StoredMB001();
