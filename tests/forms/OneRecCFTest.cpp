@@ -11,6 +11,7 @@
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/program/ProgramHost.h"
 
 #include "data/OneRecCD.h"
 #include "platform/core/Exception.h"
@@ -66,20 +67,8 @@ using plat::Variant;
 
 Variant SysInfo(const char* sys024)
 {
-    Variant info = Variant::CreateArray({{0, 1}, {0, 3}});
-    const char* names[] = {"SYS001", "SYS002", "SYS024", "QVX002"};
-    const char* values[] = {"1", "/", sys024, "DEMO"};
-    for (int i = 0; i < 4; ++i) {
-        info.At(0, i) = names[i];
-        info.At(1, i) = values[i];
-    }
-    return info;
+    return test::SysInfoOf({{"SYS001", "1"}, {"SYS002", "/"}, {"SYS024", sys024}, {"QVX002", "DEMO"}});
 }
-
-class TVersionedHost : public test::TTestHost {
-public:
-    TVersionedHost() { DefineMethod("DependencyVersion", 0, [](Args&) { return Variant(8000); }); }
-};
 
 class OneRecFormTest : public ::testing::Test {
 protected:
@@ -95,9 +84,6 @@ protected:
     OneRecFormTest()
     {
         TfrmOneRecProbe::Required = TfrmOneRecProbe::Group1 = TfrmOneRecProbe::Group2 = TfrmOneRecProbe::Sys024 = "";
-        host->Services->ProgramRow = Variant::ArrayOf({"WOPI27", "", "", "", "", "", "", "N"});
-        host->Services->SysInfo = SysInfo("2");
-        host->Messages["E000003"] = "required";
     }
     ~OneRecFormTest() override
     {
@@ -128,7 +114,7 @@ protected:
     plat::TField& Field(const char* name) const { return *form->OneRecModule()->cdsMain().FieldByName(name); }
 
     appsv::testing::DemoInstallation install;
-    std::shared_ptr<TVersionedHost> host = std::make_shared<TVersionedHost>();
+    std::shared_ptr<test::TProgramHost> host = std::make_shared<test::TProgramHost>();
     test::DialogAnswerer answerer{"OK"};
     std::unique_ptr<TDLLBaseController> controller;
     TfrmOneRecProbe* form = nullptr;
@@ -145,7 +131,7 @@ TEST_F(OneRecFormTest, AnEmptyRequiredFieldStopsTheSaveAndKeepsTheForm)
     EXPECT_THROW(Control("btnOK").Click(), plat::EAbort);
     plat::Application().ProcessMessages();
     ASSERT_EQ(answerer.Seen.size(), 1u);
-    EXPECT_EQ(plat::Trim(answerer.Seen[0].Message), "required");
+    EXPECT_EQ(plat::Trim(answerer.Seen[0].Message), "message E000003");
     EXPECT_FALSE(destroyed);
     appsv::testing::ServerClient after(0, "ADMIN");
     ASSERT_EQ(after.Connect(), 0);

@@ -6,6 +6,7 @@
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/program/ProgramHost.h"
 
 #include "environment/GBText.h"
 
@@ -37,27 +38,8 @@ constexpr std::int32_t kModifyFlag = 0x08;
 
 Variant SysInfo(const char* sys069)
 {
-    Variant info = Variant::CreateArray({{0, 1}, {0, 4}});
-    const char* names[] = {"SYS001", "SYS002", "SYS024", "SYS069", "QVX002"};
-    const char* values[] = {"1", "/", "2", sys069, "DEMO"};
-    for (int i = 0; i < 5; ++i) {
-        info.At(0, i) = names[i];
-        info.At(1, i) = values[i];
-    }
-    return info;
+    return test::SysInfoOf({{"SYS001", "1"}, {"SYS002", "/"}, {"SYS024", "2"}, {"SYS069", sys069}, {"QVX002", "DEMO"}});
 }
-
-class TProgramHost : public test::TTestHost {
-public:
-    TProgramHost()
-    {
-        DefineMethod("DependencyVersion", 0, [](Args&) { return Variant(8000); });
-        Services->ProgramRow = Variant::ArrayOf({"设置工单系统参数", "", "", "", "", "", "", "N"});
-        Services->SysInfo = SysInfo("Y");
-        for (const char* code : {"E100313", "E100314", "C000002", "E000008", "W000001", "E000003", "E000004"})
-            Messages[code] = std::string("message ") + code;
-    }
-};
 
 class WOPI27Test : public ::testing::Test {
 protected:
@@ -113,7 +95,7 @@ protected:
     }
 
     appsv::testing::DemoInstallation install;
-    std::shared_ptr<TProgramHost> host = std::make_shared<TProgramHost>();
+    std::shared_ptr<test::TProgramHost> host = std::make_shared<test::TProgramHost>();
     test::DialogAnswerer answerer{"OK"};
     plat::TDynamicLibrary library;
     std::unique_ptr<TDLLBaseController> controller;
