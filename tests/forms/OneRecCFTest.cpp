@@ -24,6 +24,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Handles.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ class TfrmOneRecProbe : public TfrmWOPI27 {
     using TfrmWOPI27::TfrmWOPI27;
 
     static inline std::string Required, Group1, Group2, Sys024;
+    static inline bool SecondPage = false;
 
     // The test executable is the module here; the server knows the program.
     void GetProgramID(std::string& id) override { id = "WOPI27"; }
@@ -49,7 +52,23 @@ class TfrmOneRecProbe : public TfrmWOPI27 {
         FieldGroup1 = Group1;
         FieldGroup2 = Group2;
         Sys024Fields = Sys024;
+        if (SecondPage)
+            AddSecondPage();
         TfrmWOPI27::FormCreate(sender);
+    }
+
+private:
+    void AddSecondPage()
+    {
+        auto* pages = dynamic_cast<plat::TPageControl*>(FindComponent("PageCtrl"));
+        auto* page = new plat::TTabSheet(this);
+        page->SetName("Tbs2");
+        page->SetPageControl(pages);
+        for (const char* name : {"edtFirst", "edtLast"}) {
+            auto* edit = new plat::TEdit(this);
+            edit->SetName(name);
+            edit->SetParent(page);
+        }
     }
 };
 
@@ -83,6 +102,7 @@ protected:
 
     OneRecFormTest()
     {
+        TfrmOneRecProbe::SecondPage = false;
         TfrmOneRecProbe::Required = TfrmOneRecProbe::Group1 = TfrmOneRecProbe::Group2 = TfrmOneRecProbe::Sys024 = "";
     }
     ~OneRecFormTest() override
@@ -181,6 +201,26 @@ TEST_F(OneRecFormTest, Sys024Of2LeavesItsFieldsAlone)
     Start();
     EXPECT_TRUE(Field("MB002").Visible());
     EXPECT_TRUE(Control("chk02").Enabled());
+}
+
+// Enter on the last control of the first page goes to the next page; on the
+// last page it goes to the next control.
+TEST_F(OneRecFormTest, EnterMovesThroughTheInputPages)
+{
+    TfrmOneRecProbe::SecondPage = true;
+    Start();
+    auto* pages = dynamic_cast<plat::TPageControl*>(form->FindComponent("PageCtrl"));
+    ASSERT_EQ(form->OneRecModule()->cdsMain().State(), plat::dsEdit);
+    form->SetActiveControl(dynamic_cast<plat::TWinControl*>(&Control("chkMB002")));
+    char key = '\r';
+    form->FormKeyPress(form, key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    form->SetActiveControl(dynamic_cast<plat::TWinControl*>(&Control("edtLast")));
+    key = '\r';
+    form->FormKeyPress(form, key);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_NE(form->ActiveControl(), dynamic_cast<plat::TWinControl*>(&Control("edtLast")));
 }
 
 } // namespace
