@@ -109,6 +109,10 @@ TEST_F(WOPI27Test, TickingABoxAndConfirmingSavesTheRecordStamped)
     EXPECT_TRUE(PageEnabled());
     EXPECT_EQ(Control("btnOK")->Left(), 32);
     EXPECT_EQ(Control("btnCancel")->Left(), 202);
+    // The program's own package names its page and save button after the
+    // single-record form's package has named them generically.
+    EXPECT_EQ(plat::GetStrProp(*Control("btnOK"), "Caption"), GBText(u8"确认"));
+    EXPECT_EQ(plat::GetStrProp(*Form()->FindComponent("Tbs1"), "Caption"), GBText(u8"设置工单系统参数"));
     auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
     EXPECT_EQ(status->Panels().Items(2)->Text(), "127.0.0.1 - 211");
     EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"取样数量记入已完工数量"));
