@@ -1,6 +1,7 @@
 #include "data/OneRecCD.h"
 
 #include "data/DataForm.h"
+#include "data/FieldList.h"
 #include "environment/AlertLogs.h"
 #include "environment/GBText.h"
 #include "environment/LibRTTI.h"
@@ -26,35 +27,6 @@ namespace {
 constexpr const char* kNumberDisplayFormat = "#,##0.#######";
 constexpr const char* kNumberEditFormat = "##0.#######";
 
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto end = text.find(separator, start);
-        parts.push_back(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-struct NumberEntry {
-    std::string Component;
-    std::vector<std::string> Fields;
-};
-
-std::vector<NumberEntry> NumberEntries(const std::string& list)
-{
-    std::vector<NumberEntry> entries;
-    for (const std::string& entry : Split(list, ';')) {
-        const auto colon = entry.find(':');
-        if (entry.empty() || colon == std::string::npos)
-            continue;
-        entries.push_back({Trim(entry.substr(0, colon)), Split(entry.substr(colon + 1), ',')});
-    }
-    return entries;
-}
 
 } // namespace
 
@@ -143,11 +115,11 @@ void TdmOneRec::AttachNumberFieldHandlers()
     for (int i = 0; i <= 4; ++i)
         NumberFieldDecimals[static_cast<std::size_t>(i)] = i;
     for (const std::string& list : NumberFieldLists)
-        for (const NumberEntry& entry : NumberEntries(list)) {
-            auto* dataSet = dynamic_cast<TDataSet*>(FindComponent(entry.Component));
+        for (const TFieldListEntry& entry : ParseFieldList(list)) {
+            auto* dataSet = dynamic_cast<TDataSet*>(FindComponent(entry.DataSetName));
             if (!dataSet)
                 continue;
-            for (const std::string& name : entry.Fields) {
+            for (const std::string& name : entry.FieldNames) {
                 TField* field = name.empty() ? nullptr : dataSet->FindField(name);
                 if (!field || field->OnSetText)
                     continue;
@@ -166,10 +138,10 @@ int TdmOneRec::NumberGroupOf(const TField& field) const
     if (!dataSet)
         return -1;
     for (int group = 0; group < kNumberGroups; ++group)
-        for (const NumberEntry& entry : NumberEntries(NumberFieldLists[static_cast<std::size_t>(group)])) {
-            if (!SameText(entry.Component, dataSet->Name()))
+        for (const TFieldListEntry& entry : ParseFieldList(NumberFieldLists[static_cast<std::size_t>(group)])) {
+            if (!SameText(entry.DataSetName, dataSet->Name()))
                 continue;
-            for (const std::string& name : entry.Fields)
+            for (const std::string& name : entry.FieldNames)
                 if (SameText(name, field.FieldName()))
                     return group;
         }

@@ -23,6 +23,7 @@
 #include "platform/ui/StatusBar.h"
 
 #include "controls/FDbChkBox.h"
+#include "data/FieldList.h"
 
 #include <vector>
 
@@ -37,44 +38,6 @@ namespace {
 
 constexpr TColor kRequiredColor = RGB(255, 255, 175);
 constexpr TColor kRequiredChoiceColor = RGB(0, 200, 200);
-
-struct FieldListEntry {
-    std::string DataSetName;
-    std::vector<std::string> FieldNames;
-};
-
-std::vector<std::string> SplitTrimmed(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto end = text.find(separator, start);
-        parts.push_back(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-std::vector<FieldListEntry> ParseFieldList(const std::string& list)
-{
-    std::vector<FieldListEntry> entries;
-    for (const std::string& entry : SplitTrimmed(list, ';')) {
-        const auto colon = entry.find(':');
-        if (colon == std::string::npos)
-            continue;
-        entries.push_back({Trim(entry.substr(0, colon)), SplitTrimmed(entry.substr(colon + 1), ',')});
-    }
-    return entries;
-}
-
-const FieldListEntry* FindEntry(const std::vector<FieldListEntry>& entries, const std::string& dataSetName)
-{
-    for (const FieldListEntry& entry : entries)
-        if (SameText(entry.DataSetName, dataSetName))
-            return &entry;
-    return nullptr;
-}
 
 // Choice controls keep their own look; a light background would hide their state.
 bool IsChoiceControl(const TComponent* component)
@@ -166,7 +129,7 @@ void TfrmOneRec::ColorRequiredFields()
     if (!module)
         return;
     const auto entries = ParseFieldList(RequiredFields);
-    const FieldListEntry* entry = FindEntry(entries, module->cdsMain().Name());
+    const TFieldListEntry* entry = FindFieldListEntry(entries, module->cdsMain().Name());
     if (!entry)
         return;
     for (const std::string& fieldName : entry->FieldNames) {
@@ -185,7 +148,7 @@ void TfrmOneRec::RestrictFields(const std::string& fieldList, bool readOnly)
 {
     if (!DataModule)
         return;
-    for (const FieldListEntry& entry : ParseFieldList(fieldList)) {
+    for (const TFieldListEntry& entry : ParseFieldList(fieldList)) {
         auto* dataSet = dynamic_cast<TDataSet*>(DataModule->FindComponent(entry.DataSetName));
         if (!dataSet)
             continue;
@@ -351,7 +314,7 @@ bool TfrmOneRec::CheckRequiredFields(TDataSet* dataSet)
     if (!dataSet)
         return true;
     const auto entries = ParseFieldList(RequiredFields);
-    const FieldListEntry* entry = FindEntry(entries, dataSet->Name());
+    const TFieldListEntry* entry = FindFieldListEntry(entries, dataSet->Name());
     if (!entry)
         return true;
     for (const std::string& fieldName : entry->FieldNames) {
