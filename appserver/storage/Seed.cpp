@@ -96,7 +96,7 @@ void SeedLookups(LookupRepository& lookups)
         { "ACTMA", "66", Gb("会计科目"), "Accounts", { "MA001", "MA002" } },
         { "ACTMA", "67", Gb("会计科目(明细)"), "Accounts (details)", { "MA001", "MA002", "MA003" } },
         { "INVMB", "63", Gb("品号"), "Items", { "MB001", "MB002" } },
-        { "INVMB", "64", Gb("品号(规格)"), "Items (specification)", { "MB001", "MB002", "MB003", "MB004" } },
+        { "INVMB", "64", Gb("品号(规格)"), "Items (model)", { "MB001", "MB002", "MB003", "MB004" } },
         { "INVMH", "01", Gb("条码"), "Bar codes", { "MH001", "MH002" } },
     };
     for (const LookupWindow& window : windows)
