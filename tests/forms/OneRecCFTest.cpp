@@ -203,6 +203,12 @@ TEST_F(OneRecFormTest, Sys024Of2LeavesItsFieldsAlone)
     EXPECT_TRUE(Control("chk02").Enabled());
 }
 
+#ifdef QVX_LINE7
+constexpr const char* kLastOfFirstPage = "chk02"; // the 7.x form has no chkMB002
+#else
+constexpr const char* kLastOfFirstPage = "chkMB002";
+#endif
+
 // Enter on the last control of the first page goes to the next page; on the
 // last page it goes to the next control.
 TEST_F(OneRecFormTest, EnterMovesThroughTheInputPages)
@@ -211,7 +217,7 @@ TEST_F(OneRecFormTest, EnterMovesThroughTheInputPages)
     Start();
     auto* pages = dynamic_cast<plat::TPageControl*>(form->FindComponent("PageCtrl"));
     ASSERT_EQ(form->OneRecModule()->cdsMain().State(), plat::dsEdit);
-    form->SetActiveControl(dynamic_cast<plat::TWinControl*>(&Control("chkMB002")));
+    form->SetActiveControl(dynamic_cast<plat::TWinControl*>(&Control(kLastOfFirstPage)));
     char key = '\r';
     form->FormKeyPress(form, key);
     EXPECT_EQ(key, 0);
