@@ -3,6 +3,7 @@
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/CatalogRepository.h"
 #include "appserver/storage/LookupRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/SeedMessages.h"
@@ -114,10 +115,10 @@ void SeedLookups(LookupRepository& lookups)
     }
 }
 
-ParamRecord Record(const char* company, const char* creator, const char* group, const char* created,
+ParamRecord Record(const ParamRecordRepository& records, const char* company, const char* creator, const char* group, const char* created,
     const char* options, double flag)
 {
-    ParamRecord record;
+    ParamRecord record = records.NewRecord();
     record.Set("MB001", std::string(1, options[0]));
     record.Set("MB002", std::string(1, options[1]));
     record.Set("MB011", std::string(1, options[2]));
@@ -133,9 +134,9 @@ ParamRecord Record(const char* company, const char* creator, const char* group, 
 
 void SeedParamRecords(ParamRecordRepository& records)
 {
-    records.Insert(Record(demo::kCompanyOne, demo::kViewer, demo::kStaffGroup, "20260101080000000", "YNY", 1));
-    records.Insert(Record(demo::kCompanyTwo, demo::kEditor, demo::kStaffGroup, "20260102090000000", "NNN", 1));
-    records.Insert(Record(demo::kCompanyTwo, demo::kAdmin, demo::kAdminGroup, "20260103100000000", "YYN", 3));
+    records.Insert(Record(records, demo::kCompanyOne, demo::kViewer, demo::kStaffGroup, "20260101080000000", "YNY", 1));
+    records.Insert(Record(records, demo::kCompanyTwo, demo::kEditor, demo::kStaffGroup, "20260102090000000", "NNN", 1));
+    records.Insert(Record(records, demo::kCompanyTwo, demo::kAdmin, demo::kAdminGroup, "20260103100000000", "YYN", 3));
 }
 
 } // namespace
@@ -155,7 +156,8 @@ void SeedDemo(Connection& connection, const SeedOptions& options)
     SeedSystemMessages(connection);
     LookupRepository lookups(connection);
     SeedLookups(lookups);
-    ParamRecordRepository records(connection);
+    // The demo's work-order parameters, for the program that declares WOPMB.
+    ParamRecordRepository records(connection, DeclaredTable("WOPMB"));
     SeedParamRecords(records);
     transaction.Commit();
 }

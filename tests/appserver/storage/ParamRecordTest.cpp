@@ -1,4 +1,5 @@
 #include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
@@ -28,7 +29,7 @@ protected:
 
     static ParamRecord Sample()
     {
-        ParamRecord record;
+        ParamRecord record(DeclaredTable("WOPMB"));
         record.Set("MB001", "Y");
         record.Set("MB002", "N");
         record.Set("MB011", "Y");
@@ -56,10 +57,10 @@ protected:
 
 TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     ParamRecord record = Sample();
-    for (const FieldDef& field : ParamRecordFields())
-        if (field.Kind == FieldKind::Text && field.Size == 255)
+    for (const plat::TRecordColumn& field : DeclaredTable("WOPMB").Columns)
+        if (field.Kind == plat::TColumnKind::Text && field.Size == 255)
             record.Set(field.Name, std::string(255, 'x'));
     records.Insert(record);
     std::vector<ParamRecord> read = records.ForCompany("C1");
@@ -72,7 +73,7 @@ TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 
 TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     struct Bad {
         const char* Field;
         Value Given;
@@ -102,10 +103,10 @@ TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 
 TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 {
-    ParamRecordRepository first(*db);
+    ParamRecordRepository first(*db, DeclaredTable("WOPMB"));
     first.Insert(Sample());
     auto otherConnection = Open();
-    ParamRecordRepository second(*otherConnection);
+    ParamRecordRepository second(*otherConnection, DeclaredTable("WOPMB"));
 
     ParamRecord readByA = first.ForCompany("C1").at(0);
     ParamRecord readByB = second.ForCompany("C1").at(0);
@@ -125,8 +126,8 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 
 TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB")).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
     constexpr int clients = 4;
     m_config.BusyTimeoutMs = 60000;
     std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
@@ -136,7 +137,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
         threads.emplace_back([&, c] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection);
+                ParamRecordRepository records(*connection, DeclaredTable("WOPMB"));
                 Transaction apply(*connection);
                 outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
                 apply.Commit();
@@ -156,7 +157,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
             winner = c;
         }
     ASSERT_EQ(winners, 1);
-    ParamRecord now = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecord now = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
@@ -182,23 +183,23 @@ void RunThenDie(const std::function<void()>& work)
 
 TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB")).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository records(*connection);
+        ParamRecordRepository records(*connection, DeclaredTable("WOPMB"));
         connection->Begin();
         records.Update(original, Edited(original, "USER01"));
         records.Insert(Sample());
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { original });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1"), std::vector<ParamRecord> { original });
 
     ParamRecord committed = Edited(original, "USER02");
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository(*connection).Update(original, committed);
+        ParamRecordRepository(*connection, DeclaredTable("WOPMB")).Update(original, committed);
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1"), std::vector<ParamRecord> { committed });
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
     }
@@ -206,7 +207,7 @@ TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     // Someone changed a user field but not FLAG: the original values still tell.
@@ -221,7 +222,7 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     ParamRecord record = Sample();
     record.Set("FLAG", 999.0);
     record.Set("MB011", Value()); // a null original value still finds its row
@@ -235,7 +236,7 @@ TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 
 TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     {
@@ -248,7 +249,7 @@ TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 
 TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     records.Insert(Sample());
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
