@@ -1,6 +1,7 @@
 #include "data/OneRecCD.h"
 
 #include "data/DataForm.h"
+#include "data/DeclaredFields.h"
 #include "data/FieldList.h"
 #include "environment/AlertLogs.h"
 #include "environment/GBText.h"
@@ -55,6 +56,13 @@ TwwClientDataSet& TdmOneRec::cdsMain() const
 TwwDataSource& TdmOneRec::dsMain() const
 {
     return OwnedComponent<TwwDataSource>(*this, "dsMain");
+}
+
+void TdmOneRec::Loaded()
+{
+    TdmRadical::Loaded();
+    if (const TRecordDeclaration* declaration = Declaration(); declaration && cdsMain().FieldCount() == 0)
+        CreateDeclaredFields(cdsMain(), *declaration, *this);
 }
 
 bool TdmOneRec::IsServerLocal()

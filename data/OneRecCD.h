@@ -7,6 +7,7 @@
 #include <string>
 
 namespace plat {
+struct TRecordDeclaration;
 class TClientDataSet;
 class EReconcileError;
 class TwwDataSource;
@@ -31,6 +32,9 @@ public:
 
     plat::TwwClientDataSet& cdsMain() const;
     plat::TwwDataSource& dsMain() const;
+    // The declared record cdsMain holds, whose fields it gets once the
+    // resources are read; none for a module whose resource lists its fields.
+    virtual const plat::TRecordDeclaration* Declaration() const { return nullptr; }
 
     // Exactly when MIDAS is addressed as 127.0.0.1.
     bool IsServerLocal() override;
@@ -45,6 +49,9 @@ public:
     void cdsMainBeforePost(plat::TDataSet* dataSet);
     void cdsMainAfterEdit(plat::TDataSet* dataSet);
     void NumberFieldSetText(plat::TField* sender, const std::string& text);
+
+protected:
+    void Loaded() override;
 
 private:
     int NumberGroupOf(const plat::TField& field) const;
