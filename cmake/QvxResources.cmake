@@ -16,33 +16,37 @@ function(qvx_embed_form_resources target)
              ${E_FILES})
 endfunction()
 
-# qvx_embed_record_declarations(<target> FUNCTION <name> [NAMESPACE <ns>] FILES <file.rec>...)
+# qvx_embed_texts(<target> FUNCTION <name> [NAMESPACE <ns>] FILES <file>...)
 #
-# Compiles record declarations into <target>: the generated function
-# <ns>::<name>() returns them parsed (std::vector<plat::TRecordDeclaration>),
-# each named by its path from the project root in error messages.
-function(qvx_embed_record_declarations target)
+# Compiles text files into <target>: the generated function <ns>::<name>()
+# returns std::vector<std::pair<std::string_view, std::string_view>>, each
+# file's path from the project root (for error messages) and its text.
+function(qvx_embed_texts target)
   cmake_parse_arguments(E "" "FUNCTION;NAMESPACE" "FILES" ${ARGN})
   if(NOT E_FUNCTION)
-    message(FATAL_ERROR "qvx_embed_record_declarations(${target}): FUNCTION is required")
+    message(FATAL_ERROR "qvx_embed_texts(${target}): FUNCTION is required")
   endif()
-  _qvx_embed(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedRecordDeclarations.cmake ${E_FUNCTION}
-             "${E_NAMESPACE}" "Embedding record declarations into ${target}" ${E_FILES})
+  _qvx_embed(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedTexts.cmake ${E_FUNCTION}
+             "${E_NAMESPACE}" "Embedding texts into ${target}" ${E_FILES})
 endfunction()
 
-# qvx_program_records(<target> FUNCTION <name> [NAMESPACE <ns>] FILES <file.rec>...)
+# qvx_program(<target> FUNCTION <name> [NAMESPACE <ns>] ENTRY <file.prg> RECORDS <file.rec>...)
 #
-# A program's own declared tables: embedded into its library like
-# qvx_embed_record_declarations, and added to the list the application
-# server is built with, so that the server serves and creates them too.
-# Programs are added to the build before the server.
-function(qvx_program_records target)
-  cmake_parse_arguments(E "" "FUNCTION;NAMESPACE" "FILES" ${ARGN})
-  qvx_embed_record_declarations(${target} FUNCTION ${E_FUNCTION} NAMESPACE "${E_NAMESPACE}" FILES ${E_FILES})
-  foreach(file IN LISTS E_FILES)
+# A program's own declarations: its record tables, embedded into its
+# library (<ns>::<name>() lists them, see qvx_embed_texts), and, with its
+# entry in the program catalog, added to the lists the application server
+# and the installer are built with, so that the server creates and serves
+# the tables and the installer registers the program. Programs are added
+# to the build before the server.
+function(qvx_program target)
+  cmake_parse_arguments(E "" "FUNCTION;NAMESPACE;ENTRY" "RECORDS" ${ARGN})
+  qvx_embed_texts(${target} FUNCTION ${E_FUNCTION} NAMESPACE "${E_NAMESPACE}" FILES ${E_RECORDS})
+  foreach(file IN LISTS E_RECORDS)
     get_filename_component(path ${file} ABSOLUTE)
     set_property(GLOBAL APPEND PROPERTY QVX_DECLARED_RECORDS ${path})
   endforeach()
+  get_filename_component(entry ${E_ENTRY} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY QVX_PROGRAM_ENTRIES ${entry})
 endfunction()
 
 # Generates ${target}_${function}.cpp from the files by the given script.

@@ -10,7 +10,7 @@ namespace qvx {
 using namespace plat;
 
 // Generated from WOPMB.rec.
-std::vector<TRecordDeclaration> WOPI27Declarations();
+TDeclarationTexts WOPI27Declarations();
 
 const TClassInfo& TdmWOPI27::StaticClass()
 {
@@ -25,7 +25,7 @@ TdmWOPI27::TdmWOPI27(TComponent* owner)
 
 const TRecordDeclaration* TdmWOPI27::Declaration() const
 {
-    static const std::vector<TRecordDeclaration> tables = WOPI27Declarations();
+    static const std::vector<TRecordDeclaration> tables = ParseRecordDeclarations(WOPI27Declarations());
     return &tables.front();
 }
 

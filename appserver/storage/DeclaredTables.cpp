@@ -9,7 +9,7 @@
 namespace appsv::storage {
 
 // Generated from the declarations of the programs in the build.
-std::vector<plat::TRecordDeclaration> EmbeddedDeclarations();
+plat::TDeclarationTexts EmbeddedDeclarations();
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<plat::TRecordDeclaration> Distinct(std::vector<plat::TRecordDeclarat
 
 std::span<const plat::TRecordDeclaration> DeclaredTables()
 {
-    static const std::vector<plat::TRecordDeclaration> tables = Distinct(EmbeddedDeclarations());
+    static const std::vector<plat::TRecordDeclaration> tables = Distinct(plat::ParseRecordDeclarations(EmbeddedDeclarations()));
     return tables;
 }
 

@@ -5,6 +5,7 @@
 #include "appserver/storage/LookupRepository.h"
 #include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
+#include "appserver/storage/ProgramEntries.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/SeedMessages.h"
 #include "appserver/storage/StorageError.h"
@@ -46,23 +47,18 @@ void SeedAccounts(AccountRepository& accounts, const SeedOptions& options)
         for (const char* user : { demo::kAdmin, demo::kViewer, demo::kEditor })
             accounts.AddToCompany(user, company);
 
-    accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, demo::kProgram, kAllRights, "" });
-    accounts.SetRights({ RightsSubject::Group, demo::kStaffGroup, demo::kProgram, kViewOnly, "" });
-    accounts.SetRights({ RightsSubject::User, demo::kEditor, demo::kProgram, kEditByOwner, "" });
+    // Every program of the build grants the demo users the same.
+    for (const ProgramRow& program : ProgramEntries()) {
+        accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, program.ProgramId, kAllRights, "" });
+        accounts.SetRights({ RightsSubject::Group, demo::kStaffGroup, program.ProgramId, kViewOnly, "" });
+        accounts.SetRights({ RightsSubject::User, demo::kEditor, program.ProgramId, kEditByOwner, "" });
+    }
 }
 
 void SeedCatalog(CatalogRepository& catalog)
 {
-    ProgramRow program;
-    program.ProgramId = demo::kProgram;
-    program.Name = Gb("设置工单系统参数");
-    program.Subsystem = "WOP";
-    program.Kind = "I";
-    program.ModuleFile = "WOPI27C";
-    program.Version = "9.0";
-    program.EnglishName = "Set Work-Order System Parameters";
-    program.ShortName = Gb("工单参数");
-    catalog.PutProgram(program);
+    for (const ProgramRow& program : ProgramEntries())
+        catalog.PutProgram(program);
 
     struct CompanySettings {
         const char* Company;

@@ -146,4 +146,12 @@ TRecordDeclaration ParseRecordDeclaration(std::string_view text, const std::stri
     return TDeclarationReader(resourceName).Read(ParseResource(text, resourceName));
 }
 
+std::vector<TRecordDeclaration> ParseRecordDeclarations(const TDeclarationTexts& texts)
+{
+    std::vector<TRecordDeclaration> declarations;
+    for (const auto& [name, text] : texts)
+        declarations.push_back(ParseRecordDeclaration(text, std::string(name)));
+    return declarations;
+}
+
 } // namespace plat

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -60,5 +61,9 @@ struct TRecordDeclaration {
 // and what is wrong (unknown class or property, a text column without a
 // size, a repeated or missing audit column).
 TRecordDeclaration ParseRecordDeclaration(std::string_view text, const std::string& resourceName);
+
+// Declarations compiled in (qvx_embed_texts): each resource's name and text.
+using TDeclarationTexts = std::vector<std::pair<std::string_view, std::string_view>>;
+std::vector<TRecordDeclaration> ParseRecordDeclarations(const TDeclarationTexts& texts);
 
 } // namespace plat
