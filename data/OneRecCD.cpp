@@ -10,6 +10,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/NumericFields.h"
+#include "platform/db/RecordDeclaration.h"
 #include "platform/db/ReconcileError.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/db/WwClientDataSet.h"
@@ -61,7 +62,11 @@ TwwDataSource& TdmOneRec::dsMain() const
 void TdmOneRec::Loaded()
 {
     TdmRadical::Loaded();
-    if (const TRecordDeclaration* declaration = Declaration(); declaration && cdsMain().FieldCount() == 0)
+    const TRecordDeclaration* declaration = Declaration();
+    if (!declaration)
+        return;
+    cdsMain().SetProviderName(declaration->ProviderName);
+    if (cdsMain().FieldCount() == 0)
         CreateDeclaredFields(cdsMain(), *declaration, *this);
 }
 

@@ -32,8 +32,9 @@ public:
 
     plat::TwwClientDataSet& cdsMain() const;
     plat::TwwDataSource& dsMain() const;
-    // The declared record cdsMain holds, whose fields it gets once the
-    // resources are read; none for a module whose resource lists its fields.
+    // The declared record cdsMain holds: once the resources are read,
+    // cdsMain takes its provider name and its fields from it (unless the
+    // resource lists fields). None for a module that declares no record.
     virtual const plat::TRecordDeclaration* Declaration() const { return nullptr; }
 
     // Exactly when MIDAS is addressed as 127.0.0.1.

@@ -6,6 +6,5 @@ inherited dmWOPI27: TdmWOPI27
   end
   inherited cdsMain: TwwClientDataSet
     AutoCalcFields = False
-    ProviderName = 'pvdMain'
   end
 end

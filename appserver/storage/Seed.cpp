@@ -135,6 +135,32 @@ void SeedParamRecords(ParamRecordRepository& records)
     records.Insert(Record(records, demo::kCompanyTwo, demo::kAdmin, demo::kAdminGroup, "20260103100000000", "YYN", 3));
 }
 
+// Every other declared table starts with one record per demo company that
+// has one of WOPI27's, owned by the editor so that he may change it, each
+// one-byte option "N".
+void SeedDeclaredRecords(Connection& connection)
+{
+    for (const plat::TRecordDeclaration& table : DeclaredTables()) {
+        ParamRecordRepository records(connection, table);
+        for (const char* company : { demo::kCompanyOne, demo::kCompanyTwo }) {
+            if (!records.ForCompany(company).empty())
+                continue;
+            ParamRecord record = records.NewRecord();
+            for (const plat::TRecordColumn& column : table.Columns)
+                if (column.Kind == plat::TColumnKind::Text && column.Size == 1)
+                    record.Set(column.Name, "N");
+            record.Set("CREATOR", demo::kEditor);
+            record.Set("COMPANY", company);
+            record.Set("USR_GROUP", demo::kStaffGroup);
+            record.Set("CREATE_DATE", "20260101080000000");
+            record.Set("MODIFIER", "");
+            record.Set("MODI_DATE", "");
+            record.Set("FLAG", 1.0);
+            records.Insert(record);
+        }
+    }
+}
+
 } // namespace
 
 void SeedDemo(Connection& connection, const SeedOptions& options)
@@ -155,6 +181,7 @@ void SeedDemo(Connection& connection, const SeedOptions& options)
     // The demo's work-order parameters, for the program that declares WOPMB.
     ParamRecordRepository records(connection, DeclaredTable("WOPMB"));
     SeedParamRecords(records);
+    SeedDeclaredRecords(connection);
     transaction.Commit();
 }
 
