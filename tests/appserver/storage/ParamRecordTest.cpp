@@ -17,6 +17,10 @@ using namespace appsv::storage;
 using appsv::testing::StorageTest;
 
 namespace {
+const ChangeAuthor kAuthor { "USER01", "WOPI27", "storage test" };
+}
+
+namespace {
 
 class ParamRecordTest : public StorageTest {
 protected:
@@ -56,7 +60,7 @@ protected:
 
 TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     ParamRecord record = Sample();
     for (const FieldDef& field : ParamRecordFields())
         if (field.Kind == FieldKind::Text && field.Size == 255)
@@ -72,7 +76,7 @@ TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 
 TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     struct Bad {
         const char* Field;
         Value Given;
@@ -102,10 +106,10 @@ TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 
 TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 {
-    ParamRecordRepository first(*db);
+    ParamRecordRepository first(*db, kAuthor);
     first.Insert(Sample());
     auto otherConnection = Open();
-    ParamRecordRepository second(*otherConnection);
+    ParamRecordRepository second(*otherConnection, kAuthor);
 
     ParamRecord readByA = first.ForCompany("C1").at(0);
     ParamRecord readByB = second.ForCompany("C1").at(0);
@@ -125,8 +129,8 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 
 TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     constexpr int clients = 4;
     m_config.BusyTimeoutMs = 60000;
     std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
@@ -136,7 +140,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
         threads.emplace_back([&, c] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection);
+                ParamRecordRepository records(*connection, kAuthor);
                 Transaction apply(*connection);
                 outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
                 apply.Commit();
@@ -156,7 +160,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
             winner = c;
         }
     ASSERT_EQ(winners, 1);
-    ParamRecord now = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecord now = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
@@ -182,23 +186,23 @@ void RunThenDie(const std::function<void()>& work)
 
 TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository records(*connection);
+        ParamRecordRepository records(*connection, kAuthor);
         connection->Begin();
         records.Update(original, Edited(original, "USER01"));
         records.Insert(Sample());
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { original });
+    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { original });
 
     ParamRecord committed = Edited(original, "USER02");
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository(*connection).Update(original, committed);
+        ParamRecordRepository(*connection, kAuthor).Update(original, committed);
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { committed });
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
     }
@@ -206,7 +210,7 @@ TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     // Someone changed a user field but not FLAG: the original values still tell.
@@ -221,7 +225,7 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     ParamRecord record = Sample();
     record.Set("FLAG", 999.0);
     record.Set("MB011", Value()); // a null original value still finds its row
@@ -235,7 +239,7 @@ TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 
 TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     {
@@ -248,7 +252,7 @@ TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 
 TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
