@@ -31,7 +31,9 @@ const Command history{
 
 std::string Shown(const std::optional<std::string>& value)
 {
-    return value ? *value : std::string("(none)");
+    if (!value)
+        return "(none)";
+    return value->empty() ? std::string("\"\"") : *value;
 }
 
 std::string CsvField(const std::string& text)
