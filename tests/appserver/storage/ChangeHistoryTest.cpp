@@ -3,7 +3,7 @@
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/StorageError.h"
-#include "tests/appserver/storage/StorageFixture.h"
+#include "tests/appserver/storage/ParamRecordFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <thread>
 
 using namespace appsv::storage;
-using appsv::testing::StorageTest;
 
 namespace {
 
@@ -32,25 +31,8 @@ std::ostream& operator<<(std::ostream& out, const Column& c)
     return out << c.Name << ": " << c.Old.value_or("(null)") << " -> " << c.New.value_or("(null)");
 }
 
-class ChangeHistoryTest : public StorageTest {
+class ChangeHistoryTest : public appsv::testing::ParamRecordTestBase {
 protected:
-    void SetUpDatabase() override
-    {
-        UpgradeSchema();
-        AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
-    }
-
-    static ParamRecord Sample()
-    {
-        ParamRecord record;
-        record.Set("MB001", "Y");
-        record.Set("MB002", "N");
-        record.Set("COMPANY", "C1");
-        record.Set("CREATOR", "USER01");
-        record.Set("FLAG", 7.0);
-        return record;
-    }
-
     static ParamRecord Edited(const ParamRecord& original, const std::string& user, const std::string& udf01)
     {
         ParamRecord changed = original;
@@ -84,11 +66,13 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
     ParamRecordRepository records(*db, kFirst);
     records.Insert(Sample());
     EXPECT_EQ(Columns(Entries(*db), ChangeKind::Insert),
-        (std::vector<Column> { { "COMPANY", {}, "C1" }, { "CREATOR", {}, "USER01" }, { "FLAG", {}, "7" },
-            { "MB001", {}, "Y" }, { "MB002", {}, "N" } }));
+        (std::vector<Column> { { "COMPANY", {}, "C1" }, { "CREATE_DATE", {}, "20260101080000000" },
+            { "CREATOR", {}, "USER01" }, { "FLAG", {}, "41" }, { "MB001", {}, "Y" }, { "MB002", {}, "N" },
+            { "MB011", {}, "Y" }, { "UDF01", {}, "\xB1\xB8\xD7\xA2" }, { "UDF62", {}, "2.5" },
+            { "USR_GROUP", {}, "STAFF" } }));
 
     const ParamRecord original = records.ForCompany("C1").at(0);
-    ParamRecord changed = Edited(original, "USER01", "\xB1\xB8\xD7\xA2");
+    ParamRecord changed = Edited(original, "USER01", "\xD6\xD0");
     changed.Set("MB001", "Y"); // set to what it was: no change
     auto reader = Open();
     {
@@ -102,7 +86,8 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
     ParamRecordRepository(*db, kSecond).Update(original, changed);
     const auto entries = Entries(*reader);
     EXPECT_EQ(Columns(entries, ChangeKind::Update),
-        (std::vector<Column> { { "FLAG", "7", "8" }, { "MODIFIER", {}, "USER01" }, { "UDF01", {}, "\xB1\xB8\xD7\xA2" } }));
+        (std::vector<Column> { { "FLAG", "41", "42" }, { "MODIFIER", {}, "USER01" },
+            { "UDF01", "\xB1\xB8\xD7\xA2", "\xD6\xD0" } }));
     const HistoryEntry& newest = entries.front();
     EXPECT_EQ(newest.Kind, ChangeKind::Update);
     EXPECT_EQ(newest.Table, "WOPMB");
@@ -113,7 +98,7 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
 
     ASSERT_EQ(records.Delete(changed), ApplyOutcome::Applied);
     const auto deleted = Columns(Entries(*db), ChangeKind::Delete);
-    EXPECT_EQ(deleted.size(), 7u);
+    EXPECT_EQ(deleted.size(), 11u);
     EXPECT_TRUE(std::all_of(deleted.begin(), deleted.end(), [](const Column& c) { return c.Old && !c.New; }));
 }
 
@@ -176,7 +161,7 @@ TEST_P(ChangeHistoryTest, ConcurrentAppliersEachLeaveOneEntryPerAcceptedChange)
     // Oldest first, the UDF01 entries form one unbroken chain: none lost, none merged.
     std::vector<HistoryEntry> udf;
     for (const HistoryEntry& e : Entries(*db))
-        if (e.Column == "UDF01")
+        if (e.Column == "UDF01" && e.Kind == ChangeKind::Update)
             udf.insert(udf.begin(), e);
     ASSERT_EQ(static_cast<int>(udf.size()), changes);
     std::set<std::string> users;

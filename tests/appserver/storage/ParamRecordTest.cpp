@@ -2,7 +2,7 @@
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
-#include "tests/appserver/storage/StorageFixture.h"
+#include "tests/appserver/storage/ParamRecordFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +22,8 @@ const ChangeAuthor kAuthor { "USER01", "WOPI27", "storage test" };
 
 namespace {
 
-class ParamRecordTest : public StorageTest {
+class ParamRecordTest : public appsv::testing::ParamRecordTestBase {
 protected:
-    void SetUpDatabase() override
-    {
-        UpgradeSchema();
-        AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
-    }
-
-    static ParamRecord Sample()
-    {
-        ParamRecord record;
-        record.Set("MB001", "Y");
-        record.Set("MB002", "N");
-        record.Set("MB011", "Y");
-        record.Set("COMPANY", "C1");
-        record.Set("CREATOR", "USER01");
-        record.Set("USR_GROUP", "STAFF");
-        record.Set("CREATE_DATE", "20260101080000000");
-        record.Set("FLAG", 41.0);
-        record.Set("UDF01", "\xB1\xB8\xD7\xA2"); // GB text in a user field
-        record.Set("UDF62", 2.5);
-        return record;
-    }
-
     // The client's edit: options switched, audit fields stamped.
     static ParamRecord Edited(const ParamRecord& original, const char* modifier)
     {
