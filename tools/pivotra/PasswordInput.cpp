@@ -1,10 +1,8 @@
 #include "tools/pivotra/PasswordInput.h"
 
 #include "tools/pivotra/Command.h"
+#include "tools/pivotra/CommandLine.h"
 
-#include "platform/core/Exception.h"
-
-#include <cerrno>
 #include <iostream>
 
 #include <termios.h>
@@ -65,13 +63,12 @@ std::string ReadNewPassword(std::string_view who)
     if (isatty(STDIN_FILENO)) {
         password = Typed("New password of " + std::string(who) + ": ");
         if (Typed("Type it again: ") != password)
-            throw plat::EInOutError("the two passwords typed differ; nothing is changed", EINVAL);
+            throw CommandFailure{"the two passwords typed differ; nothing is changed"};
     } else {
         password = FirstLine();
     }
     if (password.empty())
-        throw plat::EInOutError("no password given (type one, or give it as the first line of standard input)",
-                                ENODATA);
+        throw CommandFailure{"no password given (type one, or give it as the first line of standard input)"};
     return Console::FromTerminal(password);
 }
 
