@@ -285,8 +285,9 @@ TEST_F(WOPI27HistoryTest, F9ShowsTheSavesOfTwoUsersByTheBoxesCaptions)
     Form()->OnKeyDown(Form(), key, {});
     plat::Application().SetModalHook(previous);
 
-    // The seed's insert of the record comes last, with no user.
-    ASSERT_GE(rows.size(), 5u);
+    // The seed's insert of the record comes last, with no user (the 7.x form
+    // shows no chkMB002, so one box fewer).
+    ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(rows[0], "USER02 | " + GBText(u8"取样数量记入已完工数量") + " | N -> Y");
     EXPECT_EQ(rows[1], "ADMIN | " + GBText(u8"报废数量记入已完工数量") + " | Y -> N");
     EXPECT_EQ(rows[2].rfind(" | ", 0), 0u) << rows[2];
