@@ -2,6 +2,7 @@
 
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/ChangeHistory.h"
+#include "platform/core/CodePage.h"
 #include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/InputChecks.h"
 #include "tools/pivotra/InstalledDatabase.h"
@@ -46,14 +47,21 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-// Bytes of the code page pass through; the console converts the line to UTF-8.
+// Bytes of the code page pass through; the console converts the line to
+// UTF-8. A double-byte character passes whole: its second byte may be a
+// backslash, which must not be escaped.
 std::string JsonString(const std::optional<std::string>& value)
 {
     if (!value)
         return "null";
+    const int codePage = plat::AnsiCodePage();
     std::string out = "\"";
-    for (char c : *value) {
-        if (c == '"' || c == '\\') {
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const char c = (*value)[i];
+        if (plat::IsLeadByte(static_cast<unsigned char>(c), codePage) && i + 1 < value->size()) {
+            out += c;
+            out += (*value)[++i];
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {

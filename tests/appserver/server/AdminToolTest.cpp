@@ -1,7 +1,10 @@
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
 
+#include "appserver/server/InstalledServer.h"
 #include "appserver/server/LoginCodes.h"
+#include "appserver/storage/ChangeHistory.h"
+#include "platform/core/CodePage.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/core/Exception.h"
@@ -208,6 +211,19 @@ TEST_F(AdminToolTest, HistoryListsChangesNewestFirstInEachFormatAndOutlivesTheUs
     EXPECT_NE(json.Output.find("\"user\": \"USER02\", \"program\": \"WOPI27\", \"kind\": \"U\""), std::string::npos);
     EXPECT_NE(json.Output.find("\"old_value\": null"), std::string::npos);
     EXPECT_EQ(Pivotra({"history", "DEMO01", "--since", "9999-12-31"}).Output, "");
+
+    // A GB character whose second byte is a backslash stays one character in JSON.
+    {
+        auto db = storage::Connection::Open(ReadInstalledServer().Database);
+        const std::string_view column[] = {"UDF01"};
+        const storage::Value before[] = {storage::Value("\x95\x5C\"")};
+        const storage::Value after[] = {storage::Value()};
+        storage::ChangeHistory(*db).RecordChange("WOPMB", "DEMO02", storage::ChangeKind::Update, column, before, after,
+                                                 {"ADMIN", "WOPI27", "test"});
+    }
+    const ToolRun gb = Pivotra({"history", "DEMO02", "--format", "json"});
+    EXPECT_NE(gb.Output.find("\"old_value\": \"" + plat::ToUtf8("\x95\x5C", 936) + "\\\"\""), std::string::npos)
+        << gb.Output;
     EXPECT_EQ(Pivotra({"history", "DEMO01", "--program", "OTHER"}).Output, "");
 
     const ToolRun prune = Pivotra({"history", "--prune-before", "9999-12-31T00:00:00"});
