@@ -2,6 +2,7 @@
 
 #include "environment/PivotraINI.h"
 #include "environment/TessaronU.h"
+#include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/IniFileCheck.h"
 
 #include <utility>
@@ -171,6 +172,7 @@ const Command config{
 
 int RunConfig(const Arguments& args, Console& console)
 {
+    CommandLine(args, {}); // names an unknown option
     if (args.size() != 1 || (args[0] != "client" && args[0] != "server"))
         return UsageError(config, console, "config needs 'client' or 'server'");
     if (args[0] == "client") {

@@ -93,6 +93,8 @@ TEST_F(AdminToolTest, WrongInputIsRefusedInWords)
         {{"passwd", "decode", "ABC"}, 2, "has an odd number of digits"},
         {{"passwd", "decode", "zz12"}, 2, "is not an encoded password"},
         {{"--bogus"}, 1, "unknown option '--bogus'"},
+        {{"config", "server", "--verbose"}, 1, "unknown option --verbose"},
+        {{"language", "build", "x", "--force"}, 1, "unknown option --force"},
         {{"install", m_install.Folder(), "--demo", "--colour", "red"}, 1, "unknown option --colour"},
     };
     for (const Refusal& refusal : refusals) {
