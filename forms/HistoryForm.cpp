@@ -61,6 +61,7 @@ TfrmHistory::TfrmHistory(TComponent* owner)
 
 void TfrmHistory::BuildControls()
 {
+    SetName("frmHistory");
     SetCaption(GBText(u8"异动记录"));
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     SetPosition(TPosition::poOwnerFormCenter);

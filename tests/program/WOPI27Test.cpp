@@ -268,6 +268,7 @@ TEST_F(WOPI27HistoryTest, F9ShowsTheSavesOfTwoUsersByTheBoxesCaptions)
     const auto previous = plat::Application().SetModalHook([&](plat::TCustomForm& form) {
         auto* list = dynamic_cast<plat::TListView*>(form.FindComponent("lvHistory"));
         ASSERT_NE(list, nullptr) << form.Name();
+        EXPECT_EQ(form.Name(), "frmHistory"); // what scripts and screenshots call it
         for (int i = 0; i < list->Items().Count(); ++i) {
             plat::TListItem& item = *list->Items().Item(i);
             rows.push_back(item.SubItems().Strings(0) + " | " + item.SubItems().Strings(1) + " | "
