@@ -125,7 +125,7 @@ std::optional<plat::TReconcileInfo> ParamProvider::CheckAudit(const plat::TDelta
 
 std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
 {
-    ParamRecordRepository repository(db, m_declaration);
+    ParamRecordRepository repository(db, m_declaration, Author());
     const bool inserted = row.Status == plat::usInserted;
     const ParamRecord original = inserted ? repository.NewRecord() : FromRow(*row.OldValues);
     const ParamRecord changed = row.Status == plat::usDeleted ? repository.NewRecord() : FromRow(*row.NewValues);

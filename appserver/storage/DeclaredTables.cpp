@@ -42,6 +42,14 @@ const plat::TRecordDeclaration& DeclaredTable(std::string_view table)
     throw StorageError(StorageErrorKind::Usage, "no program declares the table " + std::string(table));
 }
 
+const plat::TRecordDeclaration* FindDeclaredTableByProvider(std::string_view providerName)
+{
+    for (const plat::TRecordDeclaration& declaration : DeclaredTables())
+        if (plat::SameText(declaration.ProviderName, providerName))
+            return &declaration;
+    return nullptr;
+}
+
 std::string DeclaredTableSchema(const plat::TRecordDeclaration& declaration)
 {
     const std::string& table = PlainIdentifier(declaration.Table);

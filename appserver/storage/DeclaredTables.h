@@ -16,6 +16,9 @@ std::span<const plat::TRecordDeclaration> DeclaredTables();
 // a table nobody declared.
 const plat::TRecordDeclaration& DeclaredTable(std::string_view table);
 
+// The declared table served under the provider name (any case), or none.
+const plat::TRecordDeclaration* FindDeclaredTableByProvider(std::string_view providerName);
+
 // The neutral schema text that creates a declared table (see Migration):
 // every column nullable but the key, which refers to its company, and an
 // index on the key. It creates nothing that exists already.

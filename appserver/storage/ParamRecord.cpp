@@ -40,6 +40,20 @@ Params Checked(const ParamRecord& record)
     return params;
 }
 
+std::string Company(const ParamRecord& record)
+{
+    const Value& company = record.Get("COMPANY");
+    return company.IsNull() ? std::string() : company.AsText();
+}
+
+std::vector<std::string_view> DeclaredColumnNames(const plat::TRecordDeclaration& declaration)
+{
+    std::vector<std::string_view> names;
+    for (const plat::TRecordColumn& column : declaration.Columns)
+        names.push_back(column.Name);
+    return names;
+}
+
 } // namespace
 
 ParamRecord::ParamRecord(const plat::TRecordDeclaration& declaration)
@@ -57,10 +71,12 @@ std::size_t ParamRecord::IndexOf(std::string_view column) const
     return static_cast<std::size_t>(index);
 }
 
-ParamRecordRepository::ParamRecordRepository(Connection& connection, const plat::TRecordDeclaration& declaration)
+ParamRecordRepository::ParamRecordRepository(Connection& connection, const plat::TRecordDeclaration& declaration,
+                                             std::optional<ChangeAuthor> author)
     : m_connection(connection)
     , m_declaration(declaration)
     , m_statements(declaration)
+    , m_author(std::move(author))
 {
 }
 
@@ -84,7 +100,7 @@ std::vector<ParamRecord> ParamRecordRepository::ForCompany(std::string_view comp
 
 void ParamRecordRepository::Insert(const ParamRecord& record)
 {
-    m_connection.Execute(m_statements.Insert(), Checked(record));
+    Apply(m_statements.Insert(), Checked(record), ChangeKind::Insert, NewRecord(), record);
 }
 
 ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed)
@@ -92,16 +108,20 @@ ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const Pa
     Params params = Checked(changed);
     Params where = Checked(original);
     params.insert(params.end(), where.begin(), where.end());
-    return Apply(m_statements.Update(), std::move(params));
+    return Apply(m_statements.Update(), std::move(params), ChangeKind::Update, original, changed);
 }
 
 ApplyOutcome ParamRecordRepository::Delete(const ParamRecord& original)
 {
-    return Apply(m_statements.Delete(), Checked(original));
+    return Apply(m_statements.Delete(), Checked(original), ChangeKind::Delete, original, NewRecord());
 }
 
-ApplyOutcome ParamRecordRepository::Apply(Sql sql, Params params)
+ApplyOutcome ParamRecordRepository::Apply(
+    Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after)
 {
+    if (!m_author)
+        throw StorageError(StorageErrorKind::Usage, "a record of " + m_declaration.Table
+                + " is changed only on behalf of a user");
     std::optional<Transaction> own;
     if (!m_connection.InTransaction())
         own.emplace(m_connection);
@@ -109,6 +129,12 @@ ApplyOutcome ParamRecordRepository::Apply(Sql sql, Params params)
     if (affected > 1)
         throw StorageError(StorageErrorKind::Usage,
             std::to_string(affected) + " records of " + m_declaration.Table + " hold the same original values; nothing is changed");
+    if (affected == 1) {
+        const std::vector<std::string_view> names = DeclaredColumnNames(m_declaration);
+        // The values as stored, so that a whole number and its float are no change.
+        ChangeHistory(m_connection).RecordChange(m_declaration.Table, Company(kind == ChangeKind::Insert ? after : before),
+            kind, names, Checked(before), Checked(after), *m_author);
+    }
     if (own)
         own->Commit();
     return affected == 1 ? ApplyOutcome::Applied : ApplyOutcome::RowChanged;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "appserver/storage/ChangeHistory.h"
 #include "appserver/storage/Connection.h"
 #include "appserver/storage/DeclaredStatements.h"
 #include "appserver/storage/Value.h"
 #include "platform/db/RecordDeclaration.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,9 +46,12 @@ enum class ApplyOutcome : unsigned char {
 // value's type and size first (StorageError Constraint naming the column).
 // Update and Delete find the row by all its original values (FLAG among
 // them); they run in the caller's open transaction, or in one of their own.
+// Every write adds its change history in the same transaction, on behalf of
+// the author given; without one, writes are refused.
 class ParamRecordRepository {
 public:
-    ParamRecordRepository(Connection& connection, const plat::TRecordDeclaration& declaration);
+    ParamRecordRepository(Connection& connection, const plat::TRecordDeclaration& declaration,
+                          std::optional<ChangeAuthor> author = std::nullopt);
 
     ParamRecord NewRecord() const { return ParamRecord(m_declaration); }
 
@@ -58,11 +63,12 @@ public:
     ApplyOutcome Delete(const ParamRecord& original);
 
 private:
-    ApplyOutcome Apply(Sql sql, Params params);
+    ApplyOutcome Apply(Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after);
 
     Connection& m_connection;
     const plat::TRecordDeclaration& m_declaration;
     DeclaredStatements m_statements;
+    std::optional<ChangeAuthor> m_author;
 };
 
 } // namespace appsv::storage

@@ -3,7 +3,7 @@
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
-#include "tests/appserver/storage/StorageFixture.h"
+#include "tests/appserver/storage/ParamRecordFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,13 @@ using namespace appsv::storage;
 using appsv::testing::StorageTest;
 
 namespace {
+const ChangeAuthor kAuthor { "USER01", "WOPI27", "storage test" };
+}
 
-class ParamRecordTest : public StorageTest {
+namespace {
+
+class ParamRecordTest : public appsv::testing::ParamRecordTestBase {
 protected:
-    void SetUpDatabase() override
-    {
-        UpgradeSchema();
-        AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
-    }
-
-    static ParamRecord Sample()
-    {
-        ParamRecord record(DeclaredTable("WOPMB"));
-        record.Set("MB001", "Y");
-        record.Set("MB002", "N");
-        record.Set("MB011", "Y");
-        record.Set("COMPANY", "C1");
-        record.Set("CREATOR", "USER01");
-        record.Set("USR_GROUP", "STAFF");
-        record.Set("CREATE_DATE", "20260101080000000");
-        record.Set("FLAG", 41.0);
-        record.Set("UDF01", "\xB1\xB8\xD7\xA2"); // GB text in a user field
-        record.Set("UDF62", 2.5);
-        return record;
-    }
-
     // The client's edit: options switched, audit fields stamped.
     static ParamRecord Edited(const ParamRecord& original, const char* modifier)
     {
@@ -57,7 +39,7 @@ protected:
 
 TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     ParamRecord record = Sample();
     for (const plat::TRecordColumn& field : DeclaredTable("WOPMB").Columns)
         if (field.Kind == plat::TColumnKind::Text && field.Size == 255)
@@ -73,7 +55,7 @@ TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 
 TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     struct Bad {
         const char* Field;
         Value Given;
@@ -103,10 +85,10 @@ TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 
 TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 {
-    ParamRecordRepository first(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository first(*db, DeclaredTable("WOPMB"), kAuthor);
     first.Insert(Sample());
     auto otherConnection = Open();
-    ParamRecordRepository second(*otherConnection, DeclaredTable("WOPMB"));
+    ParamRecordRepository second(*otherConnection, DeclaredTable("WOPMB"), kAuthor);
 
     ParamRecord readByA = first.ForCompany("C1").at(0);
     ParamRecord readByB = second.ForCompany("C1").at(0);
@@ -126,8 +108,8 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 
 TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
 {
-    ParamRecordRepository(*db, DeclaredTable("WOPMB")).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     constexpr int clients = 4;
     m_config.BusyTimeoutMs = 60000;
     std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
@@ -137,7 +119,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
         threads.emplace_back([&, c] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection, DeclaredTable("WOPMB"));
+                ParamRecordRepository records(*connection, DeclaredTable("WOPMB"), kAuthor);
                 Transaction apply(*connection);
                 outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
                 apply.Commit();
@@ -157,7 +139,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
             winner = c;
         }
     ASSERT_EQ(winners, 1);
-    ParamRecord now = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
+    ParamRecord now = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
@@ -183,23 +165,23 @@ void RunThenDie(const std::function<void()>& work)
 
 TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 {
-    ParamRecordRepository(*db, DeclaredTable("WOPMB")).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository records(*connection, DeclaredTable("WOPMB"));
+        ParamRecordRepository records(*connection, DeclaredTable("WOPMB"), kAuthor);
         connection->Begin();
         records.Update(original, Edited(original, "USER01"));
         records.Insert(Sample());
     });
-    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1"), std::vector<ParamRecord> { original });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1"), std::vector<ParamRecord> { original });
 
     ParamRecord committed = Edited(original, "USER02");
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository(*connection, DeclaredTable("WOPMB")).Update(original, committed);
+        ParamRecordRepository(*connection, DeclaredTable("WOPMB"), kAuthor).Update(original, committed);
     });
-    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1"), std::vector<ParamRecord> { committed });
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
     }
@@ -207,7 +189,7 @@ TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     // Someone changed a user field but not FLAG: the original values still tell.
@@ -222,7 +204,7 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     ParamRecord record = Sample();
     record.Set("FLAG", 999.0);
     record.Set("MB011", Value()); // a null original value still finds its row
@@ -236,7 +218,7 @@ TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 
 TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     {
@@ -249,7 +231,7 @@ TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 
 TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
 {
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
