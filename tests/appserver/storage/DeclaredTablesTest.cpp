@@ -108,7 +108,7 @@ TEST_P(DeclaredTableStorageTest, NewTableIsCreatedFromItsDeclarationAndServed)
 {
     Schema::UpgradeDeclaredTables(*db, { &m_table, 1 });
     Schema::UpgradeDeclaredTables(*db, { &m_table, 1 });
-    ParamRecordRepository records(*db, m_table);
+    ParamRecordRepository records(*db, m_table, ChangeAuthor { "U1", "PURI90", "test" });
     ParamRecord record = records.NewRecord();
     record.Set("MX001", "Y");
     record.Set("COMPANY", "C1");
