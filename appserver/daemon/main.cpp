@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Options {
@@ -19,12 +21,15 @@ struct Options {
     std::optional<int> Port; // default: [DBPasswordCtrl] ServerPort
     int PoolSize = 16;
     int MaxConnections = 256;
+    int Threads = 8;
+    std::optional<int> IdleTimeout; // seconds; default: [Remoting] IdleTimeout of PivotraS.ini
 };
 
 int Usage(const std::string& problem)
 {
     std::cerr << "appsv08s: " << problem << "\n"
-              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N]\n";
+              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N] [--threads N]\n"
+                 "                [--idle-timeout SECONDS]\n";
     return 1;
 }
 
@@ -48,12 +53,26 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options)
             options.Port = number;
         else if (name == "--pool" && ReadNumber(value, 1, 1024, number))
             options.PoolSize = number;
-        else if (name == "--max-connections" && ReadNumber(value, 1, 10000, number))
+        else if (name == "--max-connections" && ReadNumber(value, 1, 100000, number))
             options.MaxConnections = number;
+        else if (name == "--threads" && ReadNumber(value, 1, 256, number))
+            options.Threads = number;
+        else if (name == "--idle-timeout" && ReadNumber(value, 1, 7 * 24 * 3600, number))
+            options.IdleTimeout = number;
         else
             return "bad option " + std::string(name) + " " + std::string(value);
     }
     return std::nullopt;
+}
+
+// Each connection holds a descriptor: take what the hard limit allows.
+void RaiseDescriptorLimit(std::size_t connections)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= connections + 64)
+        return;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, connections + 64);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 int Serve(const Options& options)
@@ -81,6 +100,9 @@ int Serve(const Options& options)
     settings.Address = options.Listen;
     settings.Port = static_cast<std::uint16_t>(options.Port.value_or(installed.Port));
     settings.MaxConnections = static_cast<std::size_t>(options.MaxConnections);
+    settings.Threads = static_cast<std::size_t>(options.Threads);
+    settings.IdleTimeout = std::chrono::seconds(options.IdleTimeout.value_or(installed.IdleTimeout));
+    RaiseDescriptorLimit(settings.MaxConnections);
     plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);
     server.Start();
     const std::string where = options.Listen + ":" + std::to_string(server.Port());

@@ -2,6 +2,7 @@
 
 #include "environment/PivotraINI.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IniFile.h"
 
 #include <filesystem>
 
@@ -37,6 +38,11 @@ InstalledServer ReadInstalledServer()
         throw plat::EDatabaseError("[DBPasswordCtrl] ServerPort of " + ini.IniFileName + " is not a port: "
                                    + std::to_string(port));
     server.Port = static_cast<std::uint16_t>(port);
+    const plat::TIniFile file(ini.IniFileName);
+    server.IdleTimeout = file.ReadInteger("Remoting", "IdleTimeout", server.IdleTimeout);
+    if (server.IdleTimeout < 1)
+        throw plat::EDatabaseError("[Remoting] IdleTimeout of " + ini.IniFileName + " is not a number of seconds: "
+                                   + std::to_string(server.IdleTimeout));
     return server;
 }
 

@@ -13,6 +13,7 @@ struct InstalledServer {
     std::string ServerPath; // ends with "/"
     storage::ConnectionConfig Database;
     std::uint16_t Port = 211; // [DBPasswordCtrl] ServerPort
+    int IdleTimeout = 600; // [Remoting] IdleTimeout, seconds
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

@@ -120,9 +120,9 @@ Variant RpcChannel::Invoke(std::uint64_t object, const std::string& member, Disp
                         + (m_peer.empty() ? std::string("a server") : m_peer));
     const Clock::time_point deadline = Clock::now() + m_settings.CallTimeout;
     for (const RpcRelease& release : TakeReleases())
-        SendFrame(EncodeRelease(release), deadline);
+        SendFrame(EncodeReleaseFrame(release, m_settings.MaxFrameSize), deadline);
     const std::uint32_t id = m_nextId++;
-    SendFrame(EncodeRequest(id, object, member, kind, args, *this), deadline);
+    SendFrame(EncodeRequestFrame(id, object, member, kind, args, *this, m_settings.MaxFrameSize), deadline);
     RpcAnswer answer = Await(id, deadline);
     if (answer.Failed)
         throw EOleError(answer.ErrorMessage);
@@ -173,9 +173,8 @@ DispatchRef RpcChannel::IdToObject(std::uint64_t id)
     return proxy;
 }
 
-void RpcChannel::SendFrame(const std::string& payload, Clock::time_point deadline)
+void RpcChannel::SendFrame(const std::string& frame, Clock::time_point deadline)
 {
-    const std::string frame = EncodeFrame(payload, m_settings.MaxFrameSize);
     asio::error_code ec;
     std::size_t written = 0;
     const bool inTime = RunUntil(
@@ -195,7 +194,7 @@ RpcAnswer RpcChannel::Await(std::uint32_t id, Clock::time_point deadline)
     while (true) {
         try {
             while (m_decoder.Next(payload)) {
-                RpcInbound message(payload);
+                RpcInbound message(std::move(payload));
                 if (message.Type() != RpcMessageType::Answer)
                     continue;
                 RpcAnswer answer = message.Answer(*this);

@@ -44,7 +44,7 @@ private:
     std::uint64_t ObjectToId(const DispatchRef& object) override;
     DispatchRef IdToObject(std::uint64_t id) override;
 
-    void SendFrame(const std::string& payload, Clock::time_point deadline);
+    void SendFrame(const std::string& frame, Clock::time_point deadline);
     RpcAnswer Await(std::uint32_t id, Clock::time_point deadline);
     // Runs an asynchronous step to its end; false when the deadline passed
     // first (the step is then cancelled, and may still have moved bytes).

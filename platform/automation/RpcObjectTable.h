@@ -13,7 +13,9 @@ namespace plat {
 // an answer that hands the object out again then leaves it alive).
 class RpcObjectTable : public WireObjectMapper {
 public:
-    RpcObjectTable();
+    // A table holds at most maxObjects, its root included; handing out one
+    // more raises ERpcLimit.
+    explicit RpcObjectTable(std::size_t maxObjects);
     ~RpcObjectTable() override;
 
     // The connection's first object, under kRootObjectId.
@@ -34,6 +36,7 @@ private:
 
     std::unordered_map<std::uint64_t, Entry> m_byId;
     std::unordered_map<const IDispatch*, std::uint64_t> m_byObject;
+    std::size_t m_maxObjects;
     std::uint64_t m_nextId;
 };
 

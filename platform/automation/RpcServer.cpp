@@ -2,81 +2,160 @@
 
 #include "platform/automation/RpcSession.h"
 
+#include <atomic>
 #include <list>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 
-struct RpcServer::Impl {
-    struct Connection {
-        std::shared_ptr<RpcSession> Session;
-        std::thread Thread;
-    };
+namespace {
 
+// After a failed accept that is not the client's fault (no memory, no buffers).
+constexpr std::chrono::milliseconds kAcceptPause{50};
+
+bool OutOfDescriptors(const asio::error_code& ec)
+{
+    return ec == asio::error::no_descriptors || ec.value() == ENFILE;
+}
+
+} // namespace
+
+struct RpcServer::Impl {
     RpcServerSettings Settings;
     RootFactory Factory;
     RpcServer::Log LogLine;
     asio::io_context Io;
-    asio::ip::tcp::acceptor Acceptor{Io};
-    std::thread AcceptThread;
+    // The acceptor's handlers and Stop's closing of it run one at a time.
+    asio::strand<asio::io_context::executor_type> AcceptStrand{Io.get_executor()};
+    asio::ip::tcp::acceptor Acceptor{AcceptStrand};
+    asio::steady_timer Pause{AcceptStrand};
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+    std::vector<std::thread> Threads;
     std::uint16_t BoundPort = 0;
     bool Started = false;
-    mutable std::mutex Mutex;
-    std::list<Connection> Connections;
+    // Held open so that a connection can still be accepted and told why it is
+    // refused when the process has no descriptor left.
+    int SpareDescriptor = -1;
+    std::atomic<std::size_t> Open{0};
+    std::mutex Mutex;
+    std::list<std::weak_ptr<RpcSession>> Sessions;
+    bool Stopping = false;
 
     void Accept()
     {
-        Acceptor.async_accept([this](asio::error_code ec, asio::ip::tcp::socket socket) {
+        // Sockets on the plain executor: each connection makes a strand of its own.
+        Acceptor.async_accept(Io, [this](asio::error_code ec, asio::ip::tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !Acceptor.is_open())
                 return;
-            if (!ec)
-                Serve(std::move(socket));
+            try {
+                if (!ec)
+                    Serve(std::move(socket));
+                else if (OutOfDescriptors(ec))
+                    return RefuseWithSpare();
+                else
+                    return AcceptLater("Cannot accept a connection: " + ec.message());
+            } catch (const std::exception& e) {
+                // Out of memory for one more connection: that connection is refused, the server goes on.
+                Write(std::string("Connection refused: ") + e.what());
+            }
             Accept();
         });
     }
 
+    void AcceptLater(const std::string& why)
+    {
+        Write(why);
+        Pause.expires_after(kAcceptPause);
+        Pause.async_wait([this](asio::error_code ec) {
+            if (!ec && Acceptor.is_open())
+                Accept();
+        });
+    }
+
+    void RefuseWithSpare()
+    {
+        const std::string why = "the server has no file descriptor left";
+        if (SpareDescriptor < 0)
+            return AcceptLater("Cannot accept a connection: " + why);
+        ::close(SpareDescriptor);
+        SpareDescriptor = -1;
+        asio::error_code ec;
+        asio::ip::tcp::socket socket(Io);
+        Acceptor.accept(socket, ec);
+        if (!ec)
+            Refuse(socket, why);
+        SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        AcceptLater("Connection refused: " + why);
+    }
+
     void Serve(asio::ip::tcp::socket socket)
     {
-        if (OpenConnections() >= Settings.MaxConnections) {
+        if (Open >= Settings.MaxConnections) {
             Refuse(socket, "Too many connections: the server serves " + std::to_string(Settings.MaxConnections)
                                + " at a time");
             return;
         }
-        auto session = std::make_shared<RpcSession>(std::move(socket), Factory, Settings.MaxFrameSize, LogLine);
-        std::lock_guard lock(Mutex);
-        Connections.push_back(Connection{session, std::thread([session] { session->Run(); })});
+        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, LogLine, [this] { --Open; });
+        {
+            std::lock_guard lock(Mutex);
+            if (Stopping)
+                return;
+            Sessions.remove_if([](const std::weak_ptr<RpcSession>& s) { return s.expired(); });
+            Sessions.push_back(session);
+        }
+        ++Open;
+        session->Start(Factory);
     }
 
-    std::size_t OpenConnections()
-    {
-        std::lock_guard lock(Mutex);
-        Reap();
-        return Connections.size();
-    }
-
-    // Without waiting on the client: the accept thread serves everyone.
+    // Without waiting on the client: a refusal must cost the server nothing.
     void Refuse(asio::ip::tcp::socket& socket, const std::string& why)
     {
         Write("Connection refused: " + why);
-        const std::string frame = RpcSession::RefusalFrame(why, Settings.MaxFrameSize);
         asio::error_code ec;
         socket.non_blocking(true, ec);
-        socket.write_some(asio::buffer(frame), ec);
+        socket.write_some(asio::buffer(RpcSession::RefusalFrame(why, Settings.MaxFrameSize)), ec);
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
         socket.close(ec);
     }
 
-    // Joins the threads of closed connections; their Run has returned or is returning.
-    void Reap()
+    void Run()
     {
-        for (auto it = Connections.begin(); it != Connections.end();) {
-            if (it->Session->Finished()) {
-                it->Thread.join();
-                it = Connections.erase(it);
-            } else {
-                ++it;
+        // A handler that throws must not take a server thread with it.
+        for (;;) {
+            try {
+                Io.run();
+                return;
+            } catch (const std::exception& e) {
+                Write(std::string("Server thread: ") + e.what());
             }
         }
+    }
+
+    void StartThreads()
+    {
+        Work.emplace(Io.get_executor());
+        const std::size_t count = std::max<std::size_t>(1, Settings.Threads);
+        try {
+            for (std::size_t i = 0; i < count; ++i)
+                Threads.emplace_back([this] { Run(); });
+        } catch (const std::system_error& e) {
+            StopThreads();
+            throw ERpcError("Cannot start " + std::to_string(count) + " server threads: " + e.what());
+        }
+    }
+
+    void StopThreads()
+    {
+        Work.reset();
+        for (std::thread& thread : Threads)
+            thread.join();
+        Threads.clear();
     }
 
     void Write(const std::string& line) const
@@ -122,8 +201,16 @@ void RpcServer::Start()
         throw ERpcError("Cannot listen on " + where + ": " + ec.message());
     }
     impl.BoundPort = impl.Acceptor.local_endpoint().port();
+    impl.SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    impl.Io.restart();
+    impl.Stopping = false;
     impl.Accept();
-    impl.AcceptThread = std::thread([&impl] { impl.Io.run(); });
+    try {
+        impl.StartThreads();
+    } catch (...) {
+        impl.Acceptor.close(ec);
+        throw;
+    }
     impl.Started = true;
 }
 
@@ -132,21 +219,25 @@ void RpcServer::Stop()
     Impl& impl = *m_impl;
     if (!impl.Started)
         return;
-    asio::post(impl.Io, [&impl] {
+    asio::post(impl.AcceptStrand, [&impl] {
         asio::error_code ec;
         impl.Acceptor.close(ec);
+        impl.Pause.cancel();
     });
-    impl.AcceptThread.join();
-    std::list<Impl::Connection> connections;
+    std::list<std::weak_ptr<RpcSession>> sessions;
     {
         std::lock_guard lock(impl.Mutex);
-        connections.swap(impl.Connections);
+        impl.Stopping = true;
+        sessions.swap(impl.Sessions);
     }
-    for (auto& connection : connections)
-        connection.Session->Shutdown();
-    for (auto& connection : connections)
-        connection.Thread.join();
-    impl.Io.restart();
+    for (const auto& weak : sessions)
+        if (auto session = weak.lock())
+            session->Shutdown();
+    // The threads return once the last connection has closed and its call finished.
+    impl.StopThreads();
+    if (impl.SpareDescriptor >= 0)
+        ::close(impl.SpareDescriptor);
+    impl.SpareDescriptor = -1;
     impl.Started = false;
 }
 
@@ -162,11 +253,7 @@ std::uint16_t RpcServer::Port() const
 
 std::size_t RpcServer::ConnectionCount() const
 {
-    std::lock_guard lock(m_impl->Mutex);
-    std::size_t open = 0;
-    for (const auto& connection : m_impl->Connections)
-        open += connection.Session->Finished() ? 0 : 1;
-    return open;
+    return m_impl->Open;
 }
 
 } // namespace plat
