@@ -101,6 +101,8 @@ int Serve(const Options& options)
     settings.Port = static_cast<std::uint16_t>(options.Port.value_or(installed.Port));
     settings.MaxConnections = static_cast<std::size_t>(options.MaxConnections);
     settings.Threads = static_cast<std::size_t>(options.Threads);
+    settings.FirstCallTimeout = std::chrono::seconds(installed.FirstCallTimeout);
+    settings.FrameTimeout = std::chrono::seconds(installed.FrameTimeout);
     settings.IdleTimeout = std::chrono::seconds(options.IdleTimeout.value_or(installed.IdleTimeout));
     RaiseDescriptorLimit(settings.MaxConnections);
     plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);

@@ -39,10 +39,14 @@ InstalledServer ReadInstalledServer()
                                    + std::to_string(port));
     server.Port = static_cast<std::uint16_t>(port);
     const plat::TIniFile file(ini.IniFileName);
-    server.IdleTimeout = file.ReadInteger("Remoting", "IdleTimeout", server.IdleTimeout);
-    if (server.IdleTimeout < 1)
-        throw plat::EDatabaseError("[Remoting] IdleTimeout of " + ini.IniFileName + " is not a number of seconds: "
-                                   + std::to_string(server.IdleTimeout));
+    for (auto [key, seconds] : {std::pair{"FirstCallTimeout", &server.FirstCallTimeout},
+                                std::pair{"FrameTimeout", &server.FrameTimeout},
+                                std::pair{"IdleTimeout", &server.IdleTimeout}}) {
+        *seconds = file.ReadInteger("Remoting", key, *seconds);
+        if (*seconds < 1)
+            throw plat::EDatabaseError("[Remoting] " + std::string(key) + " of " + ini.IniFileName
+                                       + " is not a positive number of seconds: " + std::to_string(*seconds));
+    }
     return server;
 }
 

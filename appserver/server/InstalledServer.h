@@ -13,7 +13,11 @@ struct InstalledServer {
     std::string ServerPath; // ends with "/"
     storage::ConnectionConfig Database;
     std::uint16_t Port = 211; // [DBPasswordCtrl] ServerPort
-    int IdleTimeout = 600; // [Remoting] IdleTimeout, seconds
+    // [Remoting] of PivotraS.ini, in seconds: a connection's first call, one
+    // frame (or answer), and the time between calls.
+    int FirstCallTimeout = 10;
+    int FrameTimeout = 30;
+    int IdleTimeout = 600;
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

@@ -172,10 +172,7 @@ bool RpcSession::HandleBuffered()
                                               : "Frame of " + std::to_string(size) + " bytes exceeds the limit of "
                                                     + std::to_string(m_settings.MaxFrameSize) + " bytes";
             // The stream cannot be cut into frames any more: say why, then hang up.
-            Log(m_peer + ": connection closed: " + why);
-            SendFrame(EncodeAnswerFrame(Failure(0, "ERpcError", why, m_settings.MaxFrameSize), m_objects,
-                                        m_settings.MaxFrameSize),
-                      true);
+            Refuse(0, ERpcLimit(why));
             return true;
         }
         m_frameSize = size;
@@ -201,6 +198,8 @@ void RpcSession::Handle(std::string frame)
     std::optional<RpcInbound> message;
     try {
         message.emplace(std::move(frame), budget, kFrameHeaderSize);
+    } catch (const ERpcLimit& e) {
+        return Refuse(0, e);
     } catch (const Exception& e) {
         return Send(Failure(0, e.ClassName(), e.Message(), m_settings.MaxFrameSize));
     }
@@ -228,12 +227,7 @@ void RpcSession::Handle(std::string frame)
             throw ERpcLimit(member + " refused: the connection has not logged in");
         answer = Execute(request);
     } catch (const ERpcLimit& e) {
-        Log(m_peer + ": connection closed: " + e.Message());
-        SendFrame(EncodeAnswerFrame(Failure(id, e.ClassName(), e.Message(),
-                                            m_settings.MaxFrameSize),
-                                    m_objects, m_settings.MaxFrameSize),
-                  true);
-        return;
+        return Refuse(id, e);
     } catch (const Exception& e) {
         answer = Failure(id, e.ClassName(), e.Message(), m_settings.MaxFrameSize);
     } catch (const std::bad_alloc&) {
@@ -278,16 +272,22 @@ void RpcSession::Send(const RpcAnswer& answer)
     try {
         frame = EncodeAnswerFrame(answer, m_objects, m_settings.MaxFrameSize);
     } catch (const ERpcLimit& e) {
-        Log(m_peer + ": connection closed: " + e.Message());
-        SendFrame(EncodeAnswerFrame(Failure(answer.Id, e.ClassName(), e.Message(), m_settings.MaxFrameSize),
-                                    m_objects, m_settings.MaxFrameSize),
-                  true);
-        return;
+        return Refuse(answer.Id, e);
     } catch (const Exception& e) {
         frame = EncodeAnswerFrame(Failure(answer.Id, e.ClassName(), e.Message(), m_settings.MaxFrameSize), m_objects,
                                   m_settings.MaxFrameSize);
     }
     SendFrame(std::move(frame), false);
+}
+
+void RpcSession::Refuse(std::uint32_t id, const ERpcLimit& limit)
+{
+    Log(m_peer + ": connection closed: " + limit.Message());
+    RpcObjectTable none(0);
+    // Peers know transport failures by one class.
+    SendFrame(EncodeAnswerFrame(Failure(id, "ERpcError", limit.Message(), m_settings.MaxFrameSize), none,
+                                m_settings.MaxFrameSize),
+              true);
 }
 
 void RpcSession::SendFrame(std::string frame, bool thenClose)

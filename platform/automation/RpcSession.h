@@ -53,6 +53,8 @@ private:
     void Handle(std::string frame);
     RpcAnswer Execute(RpcRequest& request);
     void Send(const RpcAnswer& answer);
+    // Answers the limit the connection broke, logs it and hangs up.
+    void Refuse(std::uint32_t id, const ERpcLimit& limit);
     void SendFrame(std::string frame, bool thenClose);
     void Sent();
     void Arm(Clock::time_point deadline, std::string reason);

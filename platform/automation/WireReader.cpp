@@ -154,8 +154,8 @@ std::size_t CheckWireValue(WireReader& reader, std::size_t maxDepth, std::size_t
             open.push_back(count);
         }
         if (cost > budget)
-            Malformed("its values would take more than " + std::to_string(budget)
-                      + " bytes of memory, the limit for a message of its size");
+            throw ERpcLimit("Message refused: its values would take more than " + std::to_string(budget)
+                            + " bytes of memory, the limit for a message of its size");
         while (!open.empty() && open.back() == 0)
             open.pop_back();
     } while (!open.empty());

@@ -44,9 +44,9 @@ private:
 };
 
 // Walks one whole value from the reader's position and builds nothing. Refuses
-// (ERpcError) a container announcing more elements than bytes are left,
-// nesting deeper than maxDepth containers, and a value whose variants would
-// take more than `budget` bytes; answers what they will take.
+// (ERpcError) a container announcing more elements than bytes are left and
+// nesting deeper than maxDepth containers, and (ERpcLimit) a value whose
+// variants would take more than `budget` bytes; answers what they will take.
 std::size_t CheckWireValue(WireReader& reader, std::size_t maxDepth, std::size_t budget);
 
 } // namespace plat
