@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include <climits>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace plat {
@@ -18,6 +20,19 @@ namespace {
 
 // After a failed accept that is not the client's fault (no memory, no buffers).
 constexpr std::chrono::milliseconds kAcceptPause{50};
+// Descriptors kept free for what serving needs besides sockets: database
+// connections, the log file, libraries loaded late.
+constexpr int kDescriptorReserve = 16;
+
+// The lowest descriptor a connection may not have; descriptors are handed
+// out lowest first, so a socket at or above it leaves less than the reserve.
+int DescriptorCeiling()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(limit.rlim_cur) - kDescriptorReserve;
+}
 
 bool OutOfDescriptors(const asio::error_code& ec)
 {
@@ -42,6 +57,9 @@ struct RpcServer::Impl {
     // Held open so that a connection can still be accepted and told why it is
     // refused when the process has no descriptor left.
     int SpareDescriptor = -1;
+    // Made while descriptors are plentiful: a refusal then needs none but the socket's.
+    std::string OutOfDescriptorsFrame;
+    int Ceiling = INT_MAX;
     std::atomic<std::size_t> Open{0};
     std::mutex Mutex;
     std::list<std::weak_ptr<RpcSession>> Sessions;
@@ -78,9 +96,11 @@ struct RpcServer::Impl {
         });
     }
 
+    static constexpr const char* kNoDescriptor = "the server has no file descriptor left";
+
     void RefuseWithSpare()
     {
-        const std::string why = "the server has no file descriptor left";
+        const std::string why = kNoDescriptor;
         if (SpareDescriptor < 0)
             return AcceptLater("Cannot accept a connection: " + why);
         ::close(SpareDescriptor);
@@ -89,16 +109,23 @@ struct RpcServer::Impl {
         asio::ip::tcp::socket socket(Io);
         Acceptor.accept(socket, ec);
         if (!ec)
-            Refuse(socket, why);
+            Refuse(socket, why, OutOfDescriptorsFrame);
         SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        AcceptLater("Connection refused: " + why);
+        if (SpareDescriptor < 0)
+            return AcceptLater("Cannot accept a connection: " + why);
+        Accept();
     }
 
     void Serve(asio::ip::tcp::socket socket)
     {
+        if (socket.native_handle() >= Ceiling) {
+            Refuse(socket, kNoDescriptor, OutOfDescriptorsFrame);
+            return;
+        }
         if (Open >= Settings.MaxConnections) {
-            Refuse(socket, "Too many connections: the server serves " + std::to_string(Settings.MaxConnections)
-                               + " at a time");
+            const std::string why = "Too many connections: the server serves "
+                                    + std::to_string(Settings.MaxConnections) + " at a time";
+            Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
             return;
         }
         auto session = std::make_shared<RpcSession>(std::move(socket), Settings, LogLine, [this] { --Open; });
@@ -114,12 +141,12 @@ struct RpcServer::Impl {
     }
 
     // Without waiting on the client: a refusal must cost the server nothing.
-    void Refuse(asio::ip::tcp::socket& socket, const std::string& why)
+    void Refuse(asio::ip::tcp::socket& socket, const std::string& why, const std::string& frame)
     {
         Write("Connection refused: " + why);
         asio::error_code ec;
         socket.non_blocking(true, ec);
-        socket.write_some(asio::buffer(RpcSession::RefusalFrame(why, Settings.MaxFrameSize)), ec);
+        socket.write_some(asio::buffer(frame), ec);
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
         socket.close(ec);
     }
@@ -202,6 +229,8 @@ void RpcServer::Start()
     }
     impl.BoundPort = impl.Acceptor.local_endpoint().port();
     impl.SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    impl.OutOfDescriptorsFrame = RpcSession::RefusalFrame(Impl::kNoDescriptor, impl.Settings.MaxFrameSize);
+    impl.Ceiling = DescriptorCeiling();
     impl.Io.restart();
     impl.Stopping = false;
     impl.Accept();
