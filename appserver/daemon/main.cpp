@@ -23,13 +23,14 @@ struct Options {
     int MaxConnections = 256;
     int Threads = 8;
     std::optional<int> IdleTimeout; // seconds; default: [Remoting] IdleTimeout of PivotraS.ini
+    bool AllowPlaintext = false; // or [Remoting] AllowPlaintext
 };
 
 int Usage(const std::string& problem)
 {
     std::cerr << "appsv08s: " << problem << "\n"
               << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N] [--threads N]\n"
-                 "                [--idle-timeout SECONDS]\n";
+                 "                [--idle-timeout SECONDS] [--allow-plaintext]\n";
     return 1;
 }
 
@@ -43,6 +44,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
+        if (name == "--allow-plaintext") {
+            options.AllowPlaintext = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return "missing value after " + std::string(name);
         const std::string_view value = argv[++i];
@@ -104,13 +109,26 @@ int Serve(const Options& options)
     settings.FirstCallTimeout = std::chrono::seconds(installed.FirstCallTimeout);
     settings.FrameTimeout = std::chrono::seconds(installed.FrameTimeout);
     settings.IdleTimeout = std::chrono::seconds(options.IdleTimeout.value_or(installed.IdleTimeout));
+    settings.TlsCertificateFile = installed.TlsCertificate;
+    settings.TlsKeyFile = installed.TlsKey;
     RaiseDescriptorLimit(settings.MaxConnections);
+    const bool loopback = options.Listen.starts_with("127.") || options.Listen == "::1";
+    const std::string plaintext = "listening on " + options.Listen
+                                  + " without TLS: passwords, tickets and data travel unencrypted";
+    if (!loopback && settings.TlsCertificateFile.empty()) {
+        if (!options.AllowPlaintext && !installed.AllowPlaintext) {
+            std::cerr << "appsv08s: refused " << plaintext
+                      << "; turn TLS on (pivotra install --tls) or pass --allow-plaintext" << std::endl;
+            return 2;
+        }
+        std::cerr << "appsv08s: warning: " << plaintext << std::endl;
+        log.Write("Warning: " + plaintext);
+    }
     plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);
     server.Start();
     const std::string where = options.Listen + ":" + std::to_string(server.Port());
-    log.Write("Started on " + where + " with " + installed.Database.Describe());
-    if (!options.Listen.starts_with("127.") && options.Listen != "::1")
-        log.Write("Listening beyond the loopback address: passwords, tickets and data travel unencrypted");
+    log.Write("Started on " + where + (settings.TlsCertificateFile.empty() ? "" : " over TLS") + " with "
+              + installed.Database.Describe());
     std::cout << "appsv08s listening on " << where << std::endl;
 
     int signal = 0;

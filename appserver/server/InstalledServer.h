@@ -18,6 +18,11 @@ struct InstalledServer {
     int FirstCallTimeout = 10;
     int FrameTimeout = 30;
     int IdleTimeout = 600;
+    // [Remoting] TLS=1: the certificate and key (PEM) the daemon serves with.
+    std::string TlsCertificate;
+    std::string TlsKey;
+    // [Remoting] AllowPlaintext=1: plain TCP beyond the loopback address.
+    bool AllowPlaintext = false;
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

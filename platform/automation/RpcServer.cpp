@@ -59,6 +59,7 @@ struct RpcServer::Impl {
     int SpareDescriptor = -1;
     // Made while descriptors are plentiful: a refusal then needs none but the socket's.
     std::string OutOfDescriptorsFrame;
+    std::optional<asio::ssl::context> Tls;
     int Ceiling = INT_MAX;
     std::atomic<std::size_t> Open{0};
     std::mutex Mutex;
@@ -128,7 +129,8 @@ struct RpcServer::Impl {
             Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
             return;
         }
-        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, LogLine, [this] { --Open; });
+        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls ? &*Tls : nullptr, LogLine,
+                                                    [this] { --Open; });
         {
             std::lock_guard lock(Mutex);
             if (Stopping)
@@ -149,6 +151,24 @@ struct RpcServer::Impl {
         socket.write_some(asio::buffer(frame), ec);
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
         socket.close(ec);
+    }
+
+    void UseTls()
+    {
+        if (Settings.TlsCertificateFile.empty() && Settings.TlsKeyFile.empty())
+            return;
+        asio::ssl::context tls(asio::ssl::context::tls_server);
+        tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
+                        | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1
+                        | asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+        asio::error_code ec;
+        tls.use_certificate_chain_file(Settings.TlsCertificateFile, ec);
+        if (ec)
+            throw ERpcError("Cannot use the TLS certificate '" + Settings.TlsCertificateFile + "': " + ec.message());
+        tls.use_private_key_file(Settings.TlsKeyFile, asio::ssl::context::pem, ec);
+        if (ec)
+            throw ERpcError("Cannot use the TLS key '" + Settings.TlsKeyFile + "': " + ec.message());
+        Tls.emplace(std::move(tls));
     }
 
     void Run()
@@ -211,6 +231,7 @@ void RpcServer::Start()
     if (impl.Started)
         return;
     const std::string where = impl.Settings.Address + ":" + std::to_string(impl.Settings.Port);
+    impl.UseTls();
     asio::error_code ec;
     const asio::ip::address address = asio::ip::make_address(impl.Settings.Address, ec);
     if (ec)

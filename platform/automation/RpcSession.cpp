@@ -54,8 +54,8 @@ std::uint32_t FrameLength(const std::string& header)
 
 } // namespace
 
-RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, RpcLog log,
-                       std::function<void()> closed)
+RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls,
+                       RpcLog log, std::function<void()> closed)
     : m_strand(asio::make_strand(socket.get_executor()))
     , m_socket(std::move(socket))
     , m_timer(m_strand)
@@ -67,6 +67,8 @@ RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& se
 {
     asio::error_code ec;
     m_socket.set_option(asio::ip::tcp::no_delay(true), ec);
+    if (tls)
+        m_tls.emplace(m_socket, *tls);
 }
 
 RpcSession::~RpcSession() = default;
@@ -86,13 +88,46 @@ void RpcSession::Start(RpcRootFactory rootFactory)
 {
     asio::post(m_strand, [self = shared_from_this(), factory = std::move(rootFactory)] {
         self->Guarded([&] {
-            if (!self->CreateRoot(factory))
-                return;
+            // The handshake counts towards the first call.
             self->Arm(Clock::now() + self->m_settings.FirstCallTimeout,
                       "no call within " + Seconds(self->m_settings.FirstCallTimeout) + " of connecting");
-            self->ReadMore();
+            if (!self->m_tls)
+                return self->Begin(factory);
+            self->m_tls->async_handshake(
+                asio::ssl::stream_base::server,
+                asio::bind_executor(self->m_strand, [self, factory](asio::error_code ec) {
+                    if (ec)
+                        return self->CloseFor("TLS handshake failed: " + ec.message());
+                    self->Guarded([&] { self->Begin(factory); });
+                }));
         });
     });
+}
+
+void RpcSession::Begin(const RpcRootFactory& factory)
+{
+    if (m_open && CreateRoot(factory))
+        ReadMore();
+}
+
+template <typename Handler>
+void RpcSession::ReadSome(asio::mutable_buffer buffer, Handler handler)
+{
+    auto bound = asio::bind_executor(m_strand, std::move(handler));
+    if (m_tls)
+        m_tls->async_read_some(buffer, std::move(bound));
+    else
+        m_socket.async_read_some(buffer, std::move(bound));
+}
+
+template <typename Handler>
+void RpcSession::Write(Handler handler)
+{
+    auto bound = asio::bind_executor(m_strand, std::move(handler));
+    if (m_tls)
+        asio::async_write(*m_tls, asio::buffer(m_out), std::move(bound));
+    else
+        asio::async_write(m_socket, asio::buffer(m_out), std::move(bound));
 }
 
 void RpcSession::Shutdown()
@@ -134,19 +169,18 @@ void RpcSession::ReadMore()
         want = std::min(kFrameHeaderSize + m_frameSize, std::max(2 * m_have, m_have + kGrowth));
     if (m_in.size() < want)
         m_in.resize(want);
-    m_socket.async_read_some(asio::buffer(m_in.data() + m_have, m_in.size() - m_have),
-                             asio::bind_executor(m_strand, [self = shared_from_this()](asio::error_code ec,
-                                                                                       std::size_t count) {
-                                 if (ec) {
-                                     if (self->m_open && ec != asio::error::operation_aborted) {
-                                         if (self->m_have != 0 && ec == asio::error::eof)
-                                             self->Log(self->m_peer + ": closed in the middle of a frame");
-                                         self->Close();
-                                     }
-                                     return;
-                                 }
-                                 self->Guarded([&] { self->Received(count); });
-                             }));
+    ReadSome(asio::buffer(m_in.data() + m_have, m_in.size() - m_have),
+             [self = shared_from_this()](asio::error_code ec, std::size_t count) {
+                 if (ec) {
+                     if (self->m_open && ec != asio::error::operation_aborted) {
+                         if (self->m_have != 0 && ec == asio::error::eof)
+                             self->Log(self->m_peer + ": closed in the middle of a frame");
+                         self->Close();
+                     }
+                     return;
+                 }
+                 self->Guarded([&] { self->Received(count); });
+             });
 }
 
 void RpcSession::Received(std::size_t count)
@@ -297,14 +331,12 @@ void RpcSession::SendFrame(std::string frame, bool thenClose)
     m_out = std::move(frame);
     Arm(Clock::now() + m_settings.FrameTimeout,
         "an answer could not be sent within " + Seconds(m_settings.FrameTimeout));
-    asio::async_write(m_socket, asio::buffer(m_out),
-                      asio::bind_executor(m_strand, [self = shared_from_this(), thenClose](asio::error_code ec,
-                                                                                          std::size_t) {
-                          self->m_out = std::string();
-                          if (ec || thenClose)
-                              return self->Close();
-                          self->Guarded([&] { self->Sent(); });
-                      }));
+    Write([self = shared_from_this(), thenClose](asio::error_code ec, std::size_t) {
+        self->m_out = std::string();
+        if (ec || thenClose)
+            return self->Close();
+        self->Guarded([&] { self->Sent(); });
+    });
 }
 
 void RpcSession::Sent()

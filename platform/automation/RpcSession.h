@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include "platform/automation/RpcMessage.h"
 #include "platform/automation/RpcObjectTable.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -26,8 +28,9 @@ using RpcRootFactory = std::function<DispatchRef()>;
 // before its login, deadlines) is closed with the reason in the log.
 class RpcSession : public std::enable_shared_from_this<RpcSession> {
 public:
-    // `closed` is called once, on the session's strand, when the connection closes.
-    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, RpcLog log,
+    // `closed` is called once, on the session's strand, when the connection
+    // closes. With `tls` the connection is TLS from its first byte.
+    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls, RpcLog log,
                std::function<void()> closed);
     ~RpcSession();
     RpcSession(const RpcSession&) = delete;
@@ -45,7 +48,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void Begin(const RpcRootFactory& factory);
     bool CreateRoot(const RpcRootFactory& factory);
+    template <typename Handler>
+    void ReadSome(asio::mutable_buffer buffer, Handler handler);
+    template <typename Handler>
+    void Write(Handler handler);
     void ReadMore();
     void Received(std::size_t count);
     // Handles the frame when the buffer holds all of it; false while it does not.
@@ -66,6 +74,7 @@ private:
 
     asio::strand<asio::any_io_executor> m_strand;
     asio::ip::tcp::socket m_socket;
+    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
     asio::steady_timer m_timer;
     RpcServerSettings m_settings;
     RpcLog m_log;

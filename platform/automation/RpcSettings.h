@@ -19,8 +19,20 @@ PLAT_DECLARE_EXCEPTION(ERpcLimit, ERpcError);
 
 constexpr std::size_t kDefaultMaxFrameSize = 16 * 1024 * 1024;
 
+// Where an installation keeps its remoting settings: this section of
+// PivotraS.ini (server) and PivotraC.ini (client). TLS=1 turns TLS on;
+// Certificate names the server's certificate (the client's copy on the
+// client), Key the server's private key; relative paths are taken from the
+// file's folder.
+inline constexpr const char* kRemotingSection = "Remoting";
+inline constexpr const char* kRemotingTls = "TLS";
+inline constexpr const char* kRemotingCertificate = "Certificate";
+inline constexpr const char* kRemotingKey = "Key";
+
 struct RpcClientSettings {
     std::size_t MaxFrameSize = kDefaultMaxFrameSize;
+    // PEM file of the one certificate the server must present; empty: plain TCP.
+    std::string TlsTrustFile;
     std::chrono::milliseconds ConnectTimeout{10'000};
     // Long enough for the largest apply of a client dataset.
     std::chrono::milliseconds CallTimeout{60'000};
@@ -30,6 +42,9 @@ struct RpcServerSettings {
     std::string Address = "127.0.0.1";
     std::uint16_t Port = 0; // 0: any free port, see RpcServer::Port()
     std::size_t MaxFrameSize = kDefaultMaxFrameSize;
+    // PEM files of the server's certificate and private key; both empty: plain TCP.
+    std::string TlsCertificateFile;
+    std::string TlsKeyFile;
     // An idle connection holds a socket and a few kilobytes, a busy one up
     // to four times its frame; none holds a thread.
     std::size_t MaxConnections = 256;

@@ -11,8 +11,9 @@ namespace plat {
 
 namespace {
 
-std::mutex g_ticketMutex;
+std::mutex g_processMutex;
 std::string g_processTicket;
+std::string g_processTlsCertificate;
 
 } // namespace
 
@@ -96,14 +97,26 @@ void TSocketConnection::SetCallTimeout(int ms)
 
 void TSocketConnection::SetProcessTicket(const std::string& ticket)
 {
-    std::lock_guard lock(g_ticketMutex);
+    std::lock_guard lock(g_processMutex);
     g_processTicket = ticket;
 }
 
 std::string TSocketConnection::ProcessTicket()
 {
-    std::lock_guard lock(g_ticketMutex);
+    std::lock_guard lock(g_processMutex);
     return g_processTicket;
+}
+
+void TSocketConnection::SetProcessTlsCertificate(const std::string& file)
+{
+    std::lock_guard lock(g_processMutex);
+    g_processTlsCertificate = file;
+}
+
+std::string TSocketConnection::ProcessTlsCertificate()
+{
+    std::lock_guard lock(g_processMutex);
+    return g_processTlsCertificate;
 }
 
 Variant TSocketConnection::DoConnect()
@@ -119,6 +132,7 @@ Variant TSocketConnection::DoConnect()
     RpcClientSettings settings;
     settings.ConnectTimeout = std::chrono::milliseconds(m_connectTimeoutMs);
     settings.CallTimeout = std::chrono::milliseconds(m_callTimeoutMs);
+    settings.TlsTrustFile = m_tlsCertificate.empty() ? ProcessTlsCertificate() : m_tlsCertificate;
     auto client = std::make_unique<RpcClient>(settings);
     client->Connect(m_address, static_cast<std::uint16_t>(m_port));
     const std::string ticket = m_ticket.empty() ? ProcessTicket() : m_ticket;

@@ -13,6 +13,7 @@
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
+#include "tools/pivotra/TlsFiles.h"
 
 #include <cerrno>
 #include <charconv>
@@ -140,7 +141,7 @@ int RunInstall(const Arguments& args, Console& console);
 
 const Command install{
     "install",
-    "install DIR [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
+    "install DIR [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force] [--tls]\n"
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates a demo installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
@@ -151,7 +152,9 @@ const Command install{
     "Passwords come from the environment: QVX_DEMO_ADMIN_PASSWORD (user ADMIN, default\n"
     "\"admin\"), QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
     "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"). The defaults are for a\n"
-    "throw-away demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
+    "throw-away demo machine only. --tls makes a key and a self-signed certificate for\n"
+    "the daemon and turns TLS on for server and client (docs/appserver.md).\n"
+    "Then: export QVX_MACHINE_STORE=DIR/machine.ini",
     RunInstall,
 };
 
@@ -167,8 +170,8 @@ int RunInstall(const Arguments& args, Console& console)
     o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--force") {
-            o.Force = true;
+        if (name == "--force" || name == "--tls") {
+            (name == "--tls" ? o.Tls : o.Force) = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -221,6 +224,8 @@ void Install(const InstallOptions& o)
     WriteServerIni(o, server, dbName);
     WriteClientIni(o, client);
     WriteLanguageFiles(client);
+    if (o.Tls)
+        InstallTls(client, server, {"localhost", "127.0.0.1", o.ClientAddress});
     WriteMachineStore(o, client, server);
 }
 
