@@ -21,7 +21,7 @@ struct Options {
     std::optional<int> Port; // default: [DBPasswordCtrl] ServerPort
     int PoolSize = 16;
     int MaxConnections = 256;
-    int Threads = 8;
+    std::optional<int> Threads; // default: one per database connection, as each call may hold one
     std::optional<int> IdleTimeout; // seconds; default: [Remoting] IdleTimeout of PivotraS.ini
     bool AllowPlaintext = false; // or [Remoting] AllowPlaintext
 };
@@ -105,7 +105,7 @@ int Serve(const Options& options)
     settings.Address = options.Listen;
     settings.Port = static_cast<std::uint16_t>(options.Port.value_or(installed.Port));
     settings.MaxConnections = static_cast<std::size_t>(options.MaxConnections);
-    settings.Threads = static_cast<std::size_t>(options.Threads);
+    settings.Threads = static_cast<std::size_t>(options.Threads.value_or(options.PoolSize));
     settings.FirstCallTimeout = std::chrono::seconds(installed.FirstCallTimeout);
     settings.FrameTimeout = std::chrono::seconds(installed.FrameTimeout);
     settings.IdleTimeout = std::chrono::seconds(options.IdleTimeout.value_or(installed.IdleTimeout));

@@ -45,12 +45,18 @@ struct RpcServer::Impl {
     RpcServerSettings Settings;
     RootFactory Factory;
     RpcServer::Log LogLine;
-    asio::io_context Io;
+    // One event loop per thread, each running the connections it was given
+    // from accept to close: the thread that sees a connection's bytes also
+    // runs its call, with no hand-over between threads. Io is the first; it
+    // also runs the acceptor.
+    asio::io_context Io{1};
+    std::vector<std::unique_ptr<asio::io_context>> MoreIo;
+    std::size_t NextIo = 0;
     // The acceptor's handlers and Stop's closing of it run one at a time.
     asio::strand<asio::io_context::executor_type> AcceptStrand{Io.get_executor()};
     asio::ip::tcp::acceptor Acceptor{AcceptStrand};
     asio::steady_timer Pause{AcceptStrand};
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Work;
     std::vector<std::thread> Threads;
     std::uint16_t BoundPort = 0;
     bool Started = false;
@@ -69,7 +75,7 @@ struct RpcServer::Impl {
     void Accept()
     {
         // Sockets on the plain executor: each connection makes a strand of its own.
-        Acceptor.async_accept(Io, [this](asio::error_code ec, asio::ip::tcp::socket socket) {
+        Acceptor.async_accept(Next(), [this](asio::error_code ec, asio::ip::tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !Acceptor.is_open())
                 return;
             try {
@@ -85,6 +91,13 @@ struct RpcServer::Impl {
             }
             Accept();
         });
+    }
+
+    // The event loops take new connections in turn.
+    asio::io_context& Next()
+    {
+        const std::size_t index = NextIo++ % (MoreIo.size() + 1);
+        return index == 0 ? Io : *MoreIo[index - 1];
     }
 
     void AcceptLater(const std::string& why)
@@ -171,12 +184,12 @@ struct RpcServer::Impl {
         Tls.emplace(std::move(tls));
     }
 
-    void Run()
+    void Run(asio::io_context& io)
     {
         // A handler that throws must not take a server thread with it.
         for (;;) {
             try {
-                Io.run();
+                io.run();
                 return;
             } catch (const std::exception& e) {
                 Write(std::string("Server thread: ") + e.what());
@@ -186,11 +199,15 @@ struct RpcServer::Impl {
 
     void StartThreads()
     {
-        Work.emplace(Io.get_executor());
         const std::size_t count = std::max<std::size_t>(1, Settings.Threads);
         try {
-            for (std::size_t i = 0; i < count; ++i)
-                Threads.emplace_back([this] { Run(); });
+            Work.push_back(asio::make_work_guard(Io));
+            Threads.emplace_back([this] { Run(Io); });
+            while (Threads.size() < count) {
+                asio::io_context& io = *MoreIo.emplace_back(std::make_unique<asio::io_context>(1));
+                Work.push_back(asio::make_work_guard(io));
+                Threads.emplace_back([this, &io] { Run(io); });
+            }
         } catch (const std::system_error& e) {
             StopThreads();
             throw ERpcError("Cannot start " + std::to_string(count) + " server threads: " + e.what());
@@ -199,10 +216,11 @@ struct RpcServer::Impl {
 
     void StopThreads()
     {
-        Work.reset();
+        Work.clear();
         for (std::thread& thread : Threads)
             thread.join();
         Threads.clear();
+        MoreIo.clear();
     }
 
     void Write(const std::string& line) const
