@@ -11,9 +11,27 @@ namespace plat {
 
 namespace {
 
-std::mutex g_processMutex;
-std::string g_processTicket;
-std::string g_processTlsCertificate;
+// A text every connection of the process reads, set once by the shell.
+class ProcessText {
+public:
+    void Set(const std::string& text)
+    {
+        std::lock_guard lock(m_mutex);
+        m_text = text;
+    }
+    std::string Get()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+ProcessText g_processTicket;
+ProcessText g_processTlsCertificate;
 
 } // namespace
 
@@ -97,26 +115,22 @@ void TSocketConnection::SetCallTimeout(int ms)
 
 void TSocketConnection::SetProcessTicket(const std::string& ticket)
 {
-    std::lock_guard lock(g_processMutex);
-    g_processTicket = ticket;
+    g_processTicket.Set(ticket);
 }
 
 std::string TSocketConnection::ProcessTicket()
 {
-    std::lock_guard lock(g_processMutex);
-    return g_processTicket;
+    return g_processTicket.Get();
 }
 
 void TSocketConnection::SetProcessTlsCertificate(const std::string& file)
 {
-    std::lock_guard lock(g_processMutex);
-    g_processTlsCertificate = file;
+    g_processTlsCertificate.Set(file);
 }
 
 std::string TSocketConnection::ProcessTlsCertificate()
 {
-    std::lock_guard lock(g_processMutex);
-    return g_processTlsCertificate;
+    return g_processTlsCertificate.Get();
 }
 
 Variant TSocketConnection::DoConnect()
