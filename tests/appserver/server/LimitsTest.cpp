@@ -299,7 +299,8 @@ TEST_P(LimitsTest, AThousandConnectionsHoldAFewThreads)
 
 TEST_P(LimitsTest, WithoutDescriptorsConnectionsAreRefusedAndTheDaemonGoesOn)
 {
-    Start({"--max-connections", "500"}, {"/usr/bin/prlimit", "--nofile=64:64", "--"});
+    // Each server thread's event loop holds three descriptors of its own.
+    Start({"--max-connections", "500", "--threads", "4"}, {"/usr/bin/prlimit", "--nofile=80:80", "--"});
     std::vector<std::unique_ptr<RawSocket>> sockets;
     for (int i = 0; i < 100; ++i)
         sockets.push_back(std::make_unique<RawSocket>(Port()));
