@@ -27,6 +27,8 @@ public:
     void Release(std::uint64_t id, std::uint64_t count);
     void Clear();
     std::size_t Size() const { return m_byId.size(); }
+    // Applies to the objects handed out from now on.
+    void SetLimit(std::size_t maxObjects) { m_maxObjects = maxObjects; }
 
 private:
     struct Entry {

@@ -18,6 +18,9 @@ constexpr std::size_t kGrowth = 64 * 1024;
 constexpr std::size_t kDecodeFactor = 3;
 constexpr std::size_t kMinDecodeBudget = 256 * 1024;
 
+// Objects a connection may hold before its login: the few the login needs.
+constexpr std::size_t kObjectsBeforeLogin = 8;
+
 // Error texts are cut to fit a frame, so that an error can always be answered.
 constexpr std::size_t kMaxErrorClass = 256;
 
@@ -237,7 +240,6 @@ void RpcSession::Handle(std::string frame)
     } catch (const Exception& e) {
         return Send(Failure(0, e.ClassName(), e.Message(), m_settings.MaxFrameSize));
     }
-    m_served = true;
     if (message->Type() == RpcMessageType::Notification) {
         try {
             const RpcRelease release = message->Release();
@@ -257,8 +259,10 @@ void RpcSession::Handle(std::string frame)
         RpcRequest request = message->Request(m_objects);
         message.reset(); // the bytes are read: let them go before the call
         member = request.Member;
-        if (m_gate && !m_gate->LoggedIn() && !m_gate->ServedBeforeLogin(member))
+        const bool loggedIn = !m_gate || m_gate->LoggedIn();
+        if (!loggedIn && !m_gate->ServedBeforeLogin(member))
             throw ERpcLimit(member + " refused: the connection has not logged in");
+        m_objects.SetLimit(loggedIn ? m_settings.MaxObjects : std::min(kObjectsBeforeLogin, m_settings.MaxObjects));
         answer = Execute(request);
     } catch (const ERpcLimit& e) {
         return Refuse(id, e);

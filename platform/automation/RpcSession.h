@@ -87,7 +87,6 @@ private:
     std::size_t m_have = 0; // bytes of m_in received
     std::size_t m_frameSize = 0; // announced size of the frame being read, 0 before its header
     bool m_framed = false; // some bytes of the next frame have arrived
-    bool m_served = false; // a frame was served
     std::string m_out;
     std::uint64_t m_timerGeneration = 0;
     std::string m_deadlineReason;

@@ -182,24 +182,41 @@ TEST_P(LimitsTest, HostileFramesCostAtMostFourTimesTheirSizeAndCloseOnlyTheirCon
     EXPECT_NE(Log().find("connection closed: Message refused: its values would take more than"), std::string::npos);
 }
 
-TEST_P(LimitsTest, ObjectsOfOneConnectionAreCapped)
+TEST_P(LimitsTest, ObjectsOfOneConnectionAreCappedTighterBeforeItsLogin)
 {
     Start();
-    auto client = Raw();
-    std::vector<Variant> held;
-    std::string refusal;
-    for (int i = 0; i < 1100 && refusal.empty(); ++i) {
-        try {
-            held.push_back(client->CreateObject("APPSV08S.HostServices"));
-        } catch (const plat::EOleError& e) {
-            refusal = e.Message();
+    struct Case {
+        bool login;
+        std::size_t held; // objects besides the root (and the host object that logs in)
+        const char* logged;
+    };
+    const Case cases[] = {
+        {false, 7, "connection closed: The connection holds 8 objects"},
+        {true, 1022, "connection closed: The connection holds 1024 objects"},
+    };
+    for (const Case& c : cases) {
+        auto client = Raw();
+        Variant host; // held to the end: the count below is what the table holds besides it
+        if (c.login) {
+            host = client->CreateObject("APPSV08S.HostServices");
+            Variant ticket;
+            ASSERT_EQ(CallMethod(host, "Login", {"ADMIN", "DEMO01", kAdminPassword, Variant::Ref(ticket)}).AsInt(), 0);
         }
+        std::vector<Variant> held;
+        std::string refusal;
+        for (int i = 0; i < 1100 && refusal.empty(); ++i) {
+            try {
+                held.push_back(client->CreateObject("APPSV08S.HostServices"));
+            } catch (const plat::EOleError& e) {
+                refusal = e.Message();
+            }
+        }
+        EXPECT_NE(refusal.find("objects, the most the server allows"), std::string::npos) << refusal;
+        EXPECT_EQ(held.size(), c.held);
+        EXPECT_THROW(client->CreateObject("APPSV08S.HostServices"), plat::ERpcError);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << c.logged;
     }
-    EXPECT_NE(refusal.find("objects, the most the server allows"), std::string::npos) << refusal;
-    EXPECT_EQ(held.size(), 1023u); // the root is the 1024th
-    EXPECT_THROW(client->CreateObject("APPSV08S.HostServices"), plat::ERpcError);
     ExpectServing();
-    EXPECT_NE(Log().find("connection closed: The connection holds 1024 objects"), std::string::npos);
 }
 
 TEST_P(LimitsTest, BeforeALoginOnlyTheLoginsCallsAreServed)
