@@ -25,7 +25,7 @@ void AddBenchCompanies()
     auto db = storage::Connection::Open(ReadInstalledServer().Database);
     storage::Transaction transaction(*db);
     storage::AccountRepository accounts(*db);
-    storage::ParamRecordRepository records(*db);
+    storage::ParamRecordRepository records(*db, storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
     for (int i = 0; i < kMaxClients; ++i) {
         const std::string company = CompanyOf(i);
         accounts.AddCompany({company, company, company + "DB"});

@@ -143,8 +143,11 @@ void TurnOn(const std::string& iniPath, const std::string& certificate, const ch
 
 } // namespace
 
-void InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts)
+void InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts,
+                const std::function<void(const std::string&)>& making)
 {
+    making(serverFolder + "tls");
+    making(clientFolder + kClientCopy);
     std::error_code ec;
     fs::create_directories(serverFolder + "tls", ec);
     if (ec)
