@@ -39,6 +39,8 @@ std::string SessionEntry(const std::string& sessionText, const std::string& name
 HostSession::HostSession(HostInstallation installation)
     : m_installation(std::move(installation))
 {
+    // The module's own connections are made in this process and trust the same certificate.
+    plat::TSocketConnection::SetProcessTlsCertificate(m_installation.TlsCertificate);
 }
 
 HostSession::~HostSession() = default;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Options {
@@ -19,12 +21,16 @@ struct Options {
     std::optional<int> Port; // default: [DBPasswordCtrl] ServerPort
     int PoolSize = 16;
     int MaxConnections = 256;
+    std::optional<int> Threads; // default: one per database connection, as each call may hold one
+    std::optional<int> IdleTimeout; // seconds; default: [Remoting] IdleTimeout of PivotraS.ini
+    bool AllowPlaintext = false; // or [Remoting] AllowPlaintext
 };
 
 int Usage(const std::string& problem)
 {
     std::cerr << "appsv08s: " << problem << "\n"
-              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N]\n";
+              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N] [--threads N]\n"
+                 "                [--idle-timeout SECONDS] [--allow-plaintext]\n";
     return 1;
 }
 
@@ -38,6 +44,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
+        if (name == "--allow-plaintext") {
+            options.AllowPlaintext = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return "missing value after " + std::string(name);
         const std::string_view value = argv[++i];
@@ -48,12 +58,26 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options)
             options.Port = number;
         else if (name == "--pool" && ReadNumber(value, 1, 1024, number))
             options.PoolSize = number;
-        else if (name == "--max-connections" && ReadNumber(value, 1, 10000, number))
+        else if (name == "--max-connections" && ReadNumber(value, 1, 100000, number))
             options.MaxConnections = number;
+        else if (name == "--threads" && ReadNumber(value, 1, 256, number))
+            options.Threads = number;
+        else if (name == "--idle-timeout" && ReadNumber(value, 1, 7 * 24 * 3600, number))
+            options.IdleTimeout = number;
         else
             return "bad option " + std::string(name) + " " + std::string(value);
     }
     return std::nullopt;
+}
+
+// Each connection holds a descriptor: take what the hard limit allows.
+void RaiseDescriptorLimit(std::size_t connections)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= connections + 64)
+        return;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, connections + 64);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 int Serve(const Options& options)
@@ -81,12 +105,30 @@ int Serve(const Options& options)
     settings.Address = options.Listen;
     settings.Port = static_cast<std::uint16_t>(options.Port.value_or(installed.Port));
     settings.MaxConnections = static_cast<std::size_t>(options.MaxConnections);
+    settings.Threads = static_cast<std::size_t>(options.Threads.value_or(options.PoolSize));
+    settings.FirstCallTimeout = std::chrono::seconds(installed.FirstCallTimeout);
+    settings.FrameTimeout = std::chrono::seconds(installed.FrameTimeout);
+    settings.IdleTimeout = std::chrono::seconds(options.IdleTimeout.value_or(installed.IdleTimeout));
+    settings.TlsCertificateFile = installed.TlsCertificate;
+    settings.TlsKeyFile = installed.TlsKey;
+    RaiseDescriptorLimit(settings.MaxConnections);
+    const bool loopback = options.Listen.starts_with("127.") || options.Listen == "::1";
+    const std::string plaintext = "listening on " + options.Listen
+                                  + " without TLS: passwords, tickets and data travel unencrypted";
+    if (!loopback && settings.TlsCertificateFile.empty()) {
+        if (!options.AllowPlaintext && !installed.AllowPlaintext) {
+            std::cerr << "appsv08s: refused " << plaintext
+                      << "; turn TLS on (pivotra install --tls) or pass --allow-plaintext" << std::endl;
+            return 2;
+        }
+        std::cerr << "appsv08s: warning: " << plaintext << std::endl;
+        log.Write("Warning: " + plaintext);
+    }
     plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);
     server.Start();
     const std::string where = options.Listen + ":" + std::to_string(server.Port());
-    log.Write("Started on " + where + " with " + installed.Database.Describe());
-    if (!options.Listen.starts_with("127.") && options.Listen != "::1")
-        log.Write("Listening beyond the loopback address: passwords, tickets and data travel unencrypted");
+    log.Write("Started on " + where + (settings.TlsCertificateFile.empty() ? "" : " over TLS") + " with "
+              + installed.Database.Describe());
     std::cout << "appsv08s listening on " << where << std::endl;
 
     int signal = 0;

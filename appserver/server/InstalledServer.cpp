@@ -1,11 +1,43 @@
 #include "appserver/server/InstalledServer.h"
 
 #include "environment/PivotraINI.h"
+#include "platform/automation/RpcSettings.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IniFile.h"
 
 #include <filesystem>
 
 namespace appsv {
+
+namespace {
+
+std::string InFolder(const std::string& folder, const std::string& file)
+{
+    return file.empty() || file.starts_with("/") ? file : folder + file;
+}
+
+void ReadRemoting(const plat::TIniFile& file, InstalledServer& server)
+{
+    const char* section = plat::kRemotingSection;
+    for (auto [key, seconds] : {std::pair{"FirstCallTimeout", &server.FirstCallTimeout},
+                                std::pair{"FrameTimeout", &server.FrameTimeout},
+                                std::pair{"IdleTimeout", &server.IdleTimeout}}) {
+        *seconds = file.ReadInteger(section, key, *seconds);
+        if (*seconds < 1)
+            throw plat::EDatabaseError("[" + std::string(section) + "] " + key + " of " + file.FileName()
+                                       + " is not a positive number of seconds: " + std::to_string(*seconds));
+    }
+    server.AllowPlaintext = file.ReadBool(section, "AllowPlaintext", false);
+    if (!file.ReadBool(section, plat::kRemotingTls, false))
+        return;
+    server.TlsCertificate = InFolder(server.ServerPath, file.ReadString(section, plat::kRemotingCertificate, ""));
+    server.TlsKey = InFolder(server.ServerPath, file.ReadString(section, plat::kRemotingKey, ""));
+    if (server.TlsCertificate.empty() || server.TlsKey.empty())
+        throw plat::EDatabaseError("[" + std::string(section) + "] of " + file.FileName()
+                                   + " turns TLS on but names no Certificate or no Key");
+}
+
+} // namespace
 
 InstalledServer ReadInstalledServer()
 {
@@ -37,6 +69,8 @@ InstalledServer ReadInstalledServer()
         throw plat::EDatabaseError("[DBPasswordCtrl] ServerPort of " + ini.IniFileName + " is not a port: "
                                    + std::to_string(port));
     server.Port = static_cast<std::uint16_t>(port);
+    const plat::TIniFile file(ini.IniFileName);
+    ReadRemoting(file, server);
     return server;
 }
 

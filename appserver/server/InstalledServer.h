@@ -13,6 +13,16 @@ struct InstalledServer {
     std::string ServerPath; // ends with "/"
     storage::ConnectionConfig Database;
     std::uint16_t Port = 211; // [DBPasswordCtrl] ServerPort
+    // [Remoting] of PivotraS.ini, in seconds: a connection's first call, one
+    // frame (or answer), and the time between calls.
+    int FirstCallTimeout = 10;
+    int FrameTimeout = 30;
+    int IdleTimeout = 600;
+    // [Remoting] TLS=1: the certificate and key (PEM) the daemon serves with.
+    std::string TlsCertificate;
+    std::string TlsKey;
+    // [Remoting] AllowPlaintext=1: plain TCP beyond the loopback address.
+    bool AllowPlaintext = false;
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

@@ -19,6 +19,28 @@ plat::DispatchRef CreateServerObject(const std::string& progId, std::shared_ptr<
     return nullptr;
 }
 
+namespace {
+
+// Creating the server objects, presenting a ticket, the host login with the
+// messages its window shows, and the program's Connect with the session data
+// the client reads whatever Connect answered (without a ticket it refuses).
+constexpr const char* kLoginCalls[] = {"CreateObject", "Authenticate", "Login", "GetMessage", "Connect", "SvrData"};
+
+} // namespace
+
+bool TServerRoot::LoggedIn() const
+{
+    return m_auth->Holder.has_value();
+}
+
+bool TServerRoot::ServedBeforeLogin(const std::string& member) const
+{
+    for (const char* call : kLoginCalls)
+        if (plat::SameText(member, call))
+            return true;
+    return false;
+}
+
 TServerRoot::TServerRoot(std::shared_ptr<ServerContext> context)
     : m_context(std::move(context))
     , m_auth(std::make_shared<ConnectionAuth>())

@@ -15,6 +15,7 @@
 #include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
 #include "tools/pivotra/PasswordInput.h"
+#include "tools/pivotra/TlsFiles.h"
 
 #include <cerrno>
 #include <charconv>
@@ -215,6 +216,7 @@ int RunInstall(const Arguments& args, Console& console);
 const Command install{
     "install",
     "install DIR [--demo] [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
+    "        [--tls]\n"
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates an installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
@@ -231,7 +233,9 @@ const Command install{
     "the environment: QVX_DEMO_ADMIN_PASSWORD (ADMIN, default \"admin\"),\n"
     "QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
     "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"): for a throw-away\n"
-    "demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
+    "demo machine only. --tls makes a key and a self-signed certificate for the\n"
+    "daemon and turns TLS on for server and client (docs/appserver.md).\n"
+    "Then: export QVX_MACHINE_STORE=DIR/machine.ini",
     RunInstall,
 };
 
@@ -247,8 +251,8 @@ int RunInstall(const Arguments& args, Console& console)
     o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--force" || name == "--demo") {
-            (name == "--force" ? o.Force : o.Demo) = true;
+        if (name == "--force" || name == "--demo" || name == "--tls") {
+            (name == "--force" ? o.Force : name == "--demo" ? o.Demo : o.Tls) = true;
             continue;
         }
         if (name != "--port" && name != "--address" && name != "--db-type" && name != "--db-server"
@@ -313,6 +317,9 @@ void Install(const InstallOptions& o)
     WriteServerIni(o, server, dbName, made);
     WriteClientIni(o, client, made);
     WriteLanguageFiles(client, made);
+    if (o.Tls)
+        InstallTls(client, server, {"localhost", "127.0.0.1", o.ClientAddress},
+                   [&made](const std::string& path) { made.Note(path); });
     WriteMachineStore(o, client, server, made);
     // Last, so that nothing can fail once a PostgreSQL database is seeded.
     SeedDatabase(o, server, dbName, made);

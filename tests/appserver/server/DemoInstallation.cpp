@@ -126,12 +126,19 @@ plat::Variant LoginArray(const std::string& user, const std::string& company, co
                                    plat::Variant(database), plat::Variant(true), plat::Variant(false)});
 }
 
-Daemon::Daemon(std::vector<std::string> options)
+Daemon::Daemon(std::vector<std::string> options, std::vector<std::string> environment,
+               std::vector<std::string> launcher)
 {
     int toChild = -1;
     int fromChild = -1;
     options.insert(options.begin(), {"--port", "0"});
-    m_pid = Spawn(Program("appsv08s"), options, {}, toChild, fromChild);
+    if (launcher.empty()) {
+        m_pid = Spawn(Program("appsv08s"), options, environment, toChild, fromChild);
+    } else {
+        options.insert(options.begin(), Program("appsv08s"));
+        options.insert(options.begin(), launcher.begin() + 1, launcher.end());
+        m_pid = Spawn(launcher.front(), options, environment, toChild, fromChild);
+    }
     close(toChild);
     // The daemon announces its port once it listens; EOF means it failed.
     std::string line;
