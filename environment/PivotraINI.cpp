@@ -8,6 +8,11 @@
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qvx {
 
 namespace {
@@ -56,6 +61,7 @@ template <class Reader>
 void Reset(Reader& reader, std::string& installPath)
 {
     reader.ErrorCode.clear();
+    reader.ReadError.clear();
     installPath.clear();
     reader.ProfilePath.clear();
     reader.ProfileType = "0";
@@ -67,6 +73,17 @@ void Reset(Reader& reader, std::string& installPath)
     reader.IniFileName.clear();
     reader.WorkDLLPaths.Clear();
     ComputeConvertTypes(reader);
+}
+
+// The system's reason when the file exists but cannot be opened for reading.
+std::string UnreadableReason(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+        return {};
+    }
+    return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
 }
 
 // Finds the installation folder and the file to read; false when there is
@@ -99,7 +116,10 @@ bool LocateFile(Reader& reader, std::string& installPath, const Side& side)
         reader.ProfilePath = installPath;
         reader.IniFileName = installPath + std::string(side.FileName);
     }
-    return true;
+    // A missing file means defaults; one that exists but cannot be read
+    // (another user's mode 0600) must not pass for defaults.
+    reader.ReadError = UnreadableReason(reader.IniFileName);
+    return reader.ReadError.empty();
 }
 
 bool ReadFlag(const plat::TIniFile& ini, std::string_view section, std::string_view key)

@@ -2,10 +2,33 @@
 
 #include "environment/PivotraINI.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IniFile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace appsv {
+
+namespace {
+
+LoginThrottleSettings ReadThrottle(const std::string& iniFile)
+{
+    const plat::TIniFile ini(iniFile);
+    constexpr std::string_view section = "Login";
+    LoginThrottleSettings s;
+    auto millis = [&](std::string_view key, std::chrono::milliseconds fallback) {
+        return std::chrono::milliseconds(std::max(0, ini.ReadInteger(section, key, static_cast<int>(fallback.count()))));
+    };
+    s.FreeAttempts = std::max(1, ini.ReadInteger(section, "FreeAttempts", s.FreeAttempts));
+    s.BackOff = millis("BackOffMs", s.BackOff);
+    s.MaxBackOff = std::max(s.BackOff, millis("MaxBackOffMs", s.MaxBackOff));
+    s.LockAfter = std::max(0, ini.ReadInteger(section, "LockAfter", s.LockAfter));
+    s.ResetAfter = std::chrono::seconds(std::max(1, ini.ReadInteger(section, "ResetAfterSeconds", static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(s.ResetAfter).count()))));
+    return s;
+}
+
+} // namespace
 
 InstalledServer ReadInstalledServer()
 {
@@ -15,7 +38,8 @@ InstalledServer ReadInstalledServer()
                                    + (ini.ErrorCode.empty() ? std::string("no ServerPath") : ini.ErrorCode)
                                    + "): the machine store key Software\\QVX\\Pivotra must name ServerPath");
     if (!ini.DBSettings.IsArray())
-        throw plat::EDatabaseError("The server configuration file " + ini.IniFileName + " cannot be read");
+        throw plat::EDatabaseError("The server configuration file " + ini.IniFileName + " cannot be read"
+                                   + (ini.ReadError.empty() ? std::string() : ": " + ini.ReadError));
 
     storage::ServerDbSettings db;
     db.MainUserName = ini.DBSettings.At(0, 1).AsString();
@@ -37,6 +61,11 @@ InstalledServer ReadInstalledServer()
         throw plat::EDatabaseError("[DBPasswordCtrl] ServerPort of " + ini.IniFileName + " is not a port: "
                                    + std::to_string(port));
     server.Port = static_cast<std::uint16_t>(port);
+    server.Throttle = ReadThrottle(ini.IniFileName);
+    const plat::TIniFile settings(ini.IniFileName);
+    server.LogMaxBytes = 1024ull * static_cast<unsigned>(std::max(1, settings.ReadInteger("Log", "MaxSizeKB",
+                                                                      static_cast<int>(server.LogMaxBytes / 1024))));
+    server.LogKeep = std::clamp(settings.ReadInteger("Log", "Keep", server.LogKeep), 0, 100);
     return server;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/server/LoginThrottle.h"
 #include "appserver/storage/ConnectionConfig.h"
 
 #include <cstdint>
@@ -13,6 +14,10 @@ struct InstalledServer {
     std::string ServerPath; // ends with "/"
     storage::ConnectionConfig Database;
     std::uint16_t Port = 211; // [DBPasswordCtrl] ServerPort
+    LoginThrottleSettings Throttle; // [Login]
+    // The daemon's log file is rotated past [Log] MaxSizeKB, keeping [Log] Keep old ones.
+    std::uint64_t LogMaxBytes = 10 * 1024 * 1024;
+    int LogKeep = 5;
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

@@ -15,7 +15,8 @@ namespace appsv {
 // answers whether it was accepted.
 class TServerRoot : public plat::DispatchObject {
 public:
-    explicit TServerRoot(std::shared_ptr<ServerContext> context);
+    // `peer`: the client's address, by which failed logins are also counted.
+    TServerRoot(std::shared_ptr<ServerContext> context, std::string peer);
 
 private:
     std::shared_ptr<ServerContext> m_context;

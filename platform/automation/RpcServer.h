@@ -18,7 +18,7 @@ namespace plat {
 // are released when it closes.
 class RpcServer {
 public:
-    using RootFactory = std::function<DispatchRef()>;
+    using RootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
     // Called from the connection threads, so it must be thread-safe. Lines
     // name the peer and the failure, never the arguments of a call.
     using Log = std::function<void(const std::string& line)>;

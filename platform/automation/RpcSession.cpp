@@ -26,6 +26,13 @@ RpcAnswer Failure(std::uint32_t id, const char* className, const std::string& me
     return answer;
 }
 
+std::string PeerAddress(const asio::ip::tcp::socket& socket)
+{
+    asio::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    return ec ? std::string() : endpoint.address().to_string();
+}
+
 std::string DescribePeer(const asio::ip::tcp::socket& socket)
 {
     asio::error_code ec;
@@ -41,6 +48,7 @@ RpcSession::RpcSession(asio::ip::tcp::socket socket, RpcRootFactory rootFactory,
     , m_rootFactory(std::move(rootFactory))
     , m_maxFrameSize(maxFrameSize)
     , m_log(std::move(log))
+    , m_peerAddress(PeerAddress(m_socket))
     , m_peer(DescribePeer(m_socket))
 {
 }
@@ -70,7 +78,7 @@ bool RpcSession::CreateRoot()
 {
     std::string why;
     try {
-        if (DispatchRef root = m_rootFactory()) {
+        if (DispatchRef root = m_rootFactory(m_peerAddress)) {
             m_objects.SetRoot(std::move(root));
             return true;
         }

@@ -12,7 +12,9 @@
 namespace plat {
 
 using RpcLog = std::function<void(const std::string& line)>;
-using RpcRootFactory = std::function<DispatchRef()>;
+// Given the peer's address (without the port), so that the root can judge
+// the connection by where it comes from.
+using RpcRootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
 
 // One client connection of an RpcServer, served on a thread of its own with
 // blocking I/O: the connection's calls run one after the other, in the
@@ -49,6 +51,7 @@ private:
     RpcObjectTable m_objects;
     std::size_t m_maxFrameSize;
     RpcLog m_log;
+    std::string m_peerAddress;
     std::string m_peer;
     mutable std::mutex m_stateMutex; // guards the descriptor against a Shutdown while it closes
     bool m_closed = false;

@@ -1,5 +1,6 @@
 #include "tools/pivotra/InstallCommand.h"
 
+#include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/Connection.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/Seed.h"
@@ -115,6 +116,8 @@ void SeedDatabase(const InstallOptions& o, const std::string& server, const std:
     auto db = appsv::storage::Connection::Open(config);
     appsv::storage::Schema::Upgrade(*db);
     appsv::storage::SeedDemo(*db, {o.AdminPassword, o.UserPassword, o.Cost});
+    // Made here once, at the users' cost, so that no server computes one.
+    appsv::storage::AccountRepository(*db).SetDecoyHash(appsv::storage::NewDecoyHash(o.Cost));
 }
 
 // The GB/Big5 tables and the framework's language packages the client reads.
