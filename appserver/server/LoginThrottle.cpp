@@ -29,6 +29,7 @@ storage::LoginFailureState LoginThrottle::Failed(storage::LoginFailureState stat
 storage::LoginFailureState LoginThrottle::Succeeded(storage::LoginFailureState state)
 {
     state.Failures = std::max<std::int64_t>(0, state.Failures - 1);
+    state.NextAllowed = std::min(state.NextAllowed, state.LastAttempt);
     return state;
 }
 

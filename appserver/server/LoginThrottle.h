@@ -36,7 +36,8 @@ public:
     // After a wrong password: a user may now be locked out.
     storage::LoginFailureState Failed(storage::LoginFailureState state, storage::LoginSubjectKind kind) const;
     // After a right password, for a peer (a user's failures are forgotten):
-    // the claimed attempt is taken back, its wait is not.
+    // the claimed attempt and its wait are taken back, so that one user's
+    // login does not hold up the others behind the same address.
     static storage::LoginFailureState Succeeded(storage::LoginFailureState state);
 
     const LoginThrottleSettings& Settings() const { return m_settings; }
