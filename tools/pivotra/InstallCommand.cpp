@@ -19,6 +19,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace pivotra {
 namespace {
@@ -94,8 +95,6 @@ void WriteServerIni(const InstallOptions& o, const std::string& server, const st
     ini.WriteInteger("DBPasswordCtrl", "ServerPort", o.Port);
     ini.WriteString("WorkDLLPath", "Modules", "S_PKG");
     ini.UpdateFile();
-    // The file holds the database password.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
 }
 
 void SeedDatabase(const InstallOptions& o, const std::string& server, const std::string& dbName)
@@ -120,6 +119,24 @@ void SeedDatabase(const InstallOptions& o, const std::string& server, const std:
     appsv::storage::AccountRepository(*db).SetDecoyHash(appsv::storage::NewDecoyHash(o.Cost));
 }
 
+// Whatever the umask: files that hold secrets (the database password, the
+// database itself with its password hashes) 0600, logs 0640, other files
+// 0644, folders 0755.
+void SetModes(const fs::path& tree, const std::set<fs::path>& secrets)
+{
+    auto mode = [&](const fs::directory_entry& entry) {
+        if (entry.is_directory())
+            return fs::perms(0755);
+        if (secrets.contains(entry.path()))
+            return fs::perms(0600);
+        return entry.path().parent_path().filename() == "Log" ? fs::perms(0640) : fs::perms(0644);
+    };
+    fs::permissions(tree, fs::perms(0755), fs::perm_options::replace);
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), mode(entry), fs::perm_options::replace);
+}
+
 // The GB/Big5 tables and the framework's language packages the client reads.
 void WriteLanguageFiles(const std::string& client)
 {
@@ -131,6 +148,15 @@ void WriteLanguageFiles(const std::string& client)
     if (!out)
         throw plat::EInOutError("Cannot write " + path, EIO);
     qvx::InstallLanguagePackages(client);
+}
+
+// Beside pivotra in the build tree, in the library folder once installed.
+std::string ProjectLibrary(const std::string& name)
+{
+    const fs::path programFolder = fs::path(plat::ExecutableFileName()).parent_path();
+    if (fs::exists(programFolder / name))
+        return (programFolder / name).string();
+    return (programFolder / PIVOTRA_BIN_TO_LIB / name).lexically_normal().string();
 }
 
 bool ReadPort(const std::string& text, int& port)
@@ -166,8 +192,8 @@ int RunInstall(const Arguments& args, Console& console)
     o.Folder = fs::absolute(args[0]).lexically_normal().string();
     while (!o.Folder.empty() && o.Folder.back() == '/' && o.Folder.size() > 1)
         o.Folder.pop_back();
-    o.ServerLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libappsv08s.so";
-    o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
+    o.ServerLibrary = ProjectLibrary("libappsv08s.so");
+    o.HostLibrary = ProjectLibrary("libkestorhost.so");
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--force") {
@@ -215,6 +241,7 @@ int RunInstall(const Arguments& args, Console& console)
 
 void Install(const InstallOptions& o)
 {
+    const bool newFolder = !fs::exists(o.Folder);
     const std::string client = o.Folder + "/client/";
     const std::string server = o.Folder + "/server/";
     for (const std::string& folder : {client + "Log", client + "C_PKG", server + "Log", server + "S_PKG"})
@@ -225,6 +252,15 @@ void Install(const InstallOptions& o)
     WriteClientIni(o, client);
     WriteLanguageFiles(client);
     WriteMachineStore(o, client, server);
+
+    std::set<fs::path> secrets{server + "PivotraS.ini"};
+    for (const char* suffix : {"", "-wal", "-shm"})
+        secrets.insert(server + dbName + suffix);
+    SetModes(client, secrets);
+    SetModes(server, secrets);
+    fs::permissions(o.Folder + "/machine.ini", fs::perms(0644), fs::perm_options::replace);
+    if (newFolder)
+        fs::permissions(o.Folder, fs::perms(0755), fs::perm_options::replace);
 }
 
 Command InstallCommand()
