@@ -117,9 +117,9 @@ bool LocateFile(Reader& reader, std::string& installPath, const Side& side)
         reader.IniFileName = installPath + std::string(side.FileName);
     }
     // A missing file means defaults; one that exists but cannot be read
-    // (another user's mode 0600) must not pass for defaults.
+    // (another user's mode 0600) is reported.
     reader.ReadError = UnreadableReason(reader.IniFileName);
-    return reader.ReadError.empty();
+    return true;
 }
 
 bool ReadFlag(const plat::TIniFile& ini, std::string_view section, std::string_view key)
@@ -208,7 +208,7 @@ bool TPivotraIniC::Load()
     }
     ServerList = MakeServerList(std::move(hosts), port);
     ResolveWorkFolders(WorkDLLPaths, ClientPath, ClientSide);
-    return true;
+    return ReadError.empty();
 }
 
 TPivotraIniS::TPivotraIniS()
@@ -221,7 +221,8 @@ bool TPivotraIniS::Load()
     Reset(*this, ServerPath);
     DBSettings = plat::Variant();
     MainDBKind = 0;
-    if (!LocateFile(*this, ServerPath, ServerSide))
+    // The server's defaults would name a database nobody configured.
+    if (!LocateFile(*this, ServerPath, ServerSide) || !ReadError.empty())
         return false;
 
     const plat::TIniFile ini(IniFileName);

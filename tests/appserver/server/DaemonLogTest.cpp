@@ -8,7 +8,10 @@
 #include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace appsv::testing {
 namespace {
@@ -104,6 +107,36 @@ TEST(DaemonLogTest, SighupReopensTheLogAfterItWasMovedAway)
     EXPECT_NE(now.find("Log reopened on SIGHUP"), std::string::npos) << now;
     EXPECT_NE(now.find("After.Move"), std::string::npos) << now;
     EXPECT_EQ(now.find("Before.Move"), std::string::npos) << now;
+}
+
+TEST(DaemonLogTest, UnderSystemdTheLinesGoToTheJournalUnstamped)
+{
+    DemoInstallation install;
+    const std::string journal = install.Folder() + "/journal";
+    const int fd = open(journal.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    struct stat st{};
+    fstat(fd, &st);
+    // As systemd starts a service: standard error is the journal's stream,
+    // named by JOURNAL_STREAM.
+    const int saved = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    setenv("JOURNAL_STREAM", (std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino)).c_str(), 1);
+    auto daemon = std::make_unique<Daemon>();
+    unsetenv("JOURNAL_STREAM");
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(fd);
+
+    AskFor(daemon->Port(), "Journal.Probe\n");
+    EXPECT_EQ(daemon->Stop(SIGTERM), 0);
+    std::stringstream text;
+    text << std::ifstream(journal).rdbuf();
+    const std::vector<std::string> lines = Lines(text.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("Started on ")) << lines.front();
+    EXPECT_NE(text.str().find("Journal.Probe\\n"), std::string::npos) << text.str();
+    EXPECT_TRUE(LogFiles(install).empty());
 }
 
 } // namespace
