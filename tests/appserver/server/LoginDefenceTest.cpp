@@ -1,11 +1,14 @@
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
 
+#include "appserver/server/InstalledServer.h"
 #include "appserver/server/LoginCodes.h"
+#include "appserver/storage/AccountRepository.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace appsv::testing {
@@ -106,6 +109,46 @@ TEST_F(LoginDefenceTest, UnknownUsersAreThrottledLikeKnownOnes)
     for (std::size_t at = 0; (at = log.find("locked out after 4 failed logins", at)) != std::string::npos; ++at)
         ++lockOuts;
     EXPECT_EQ(lockOuts, 2u) << log;
+}
+
+// The cost part of an Argon2id hash text ("$argon2id$v=19$m=...,t=...,p=1$").
+std::string CostOf(const std::string& hash)
+{
+    const auto start = hash.find("$m=");
+    return hash.substr(start, hash.find('$', start + 1) - start);
+}
+
+TEST(DecoyHash, IsMadeAtInstallAtTheUsersCostAndNeverAgain)
+{
+    DemoInstallation install;
+    auto db = storage::Connection::Open(ReadInstalledServer().Database);
+    storage::AccountRepository accounts(*db);
+    const std::string installed = accounts.DecoyHash();
+    ASSERT_TRUE(installed.starts_with("$argon2id$")) << installed;
+    EXPECT_EQ(CostOf(installed), CostOf(accounts.FindCredentials("ADMIN")->PasswordHash));
+
+    for (int run = 0; run < 2; ++run) {
+        Daemon daemon;
+        EXPECT_EQ(HostLogin(daemon.Port(), "NOBODY", "DEMO01", "guess"), "");
+    }
+    EXPECT_EQ(accounts.DecoyHash(), installed);
+
+    // A database from before decoys were stored gets one, once.
+    db->Execute("DELETE FROM AUTH_SETTING");
+    std::string made;
+    for (int run = 0; run < 2; ++run) {
+        Daemon daemon;
+        EXPECT_EQ(HostLogin(daemon.Port(), "NOBODY", "DEMO01", "guess"), "");
+        daemon.Stop(SIGTERM);
+        if (run == 0)
+            made = accounts.DecoyHash();
+    }
+    EXPECT_TRUE(made.starts_with("$argon2id$")) << made;
+    EXPECT_NE(made, installed);
+    EXPECT_EQ(accounts.DecoyHash(), made);
+    const std::string log = install.DaemonLogText();
+    EXPECT_EQ(log.find("No decoy password hash"), log.rfind("No decoy password hash")) << log;
+    EXPECT_NE(log.find("No decoy password hash"), std::string::npos) << log;
 }
 
 } // namespace
