@@ -23,6 +23,8 @@ public:
         bool RequireTicket = false;
         LogSink Log; // none: lines go to the alert log "appsv08s"
         LoginThrottleSettings Throttle;
+        // The process named in the change history; empty: program@host pid N.
+        std::string ServedBy;
     };
 
     // Opens one connection at once and brings the schema up to date, so a
@@ -40,6 +42,7 @@ public:
     TicketStore& Tickets() { return m_tickets; }
     LoginGuard& Logins() { return m_logins; }
     bool RequireTicket() const { return m_options.RequireTicket; }
+    const std::string& ServedBy() const { return m_options.ServedBy; }
     // One line; the caller keeps secrets out of it.
     void Log(const std::string& line) const;
 

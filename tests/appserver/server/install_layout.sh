@@ -20,7 +20,7 @@ done
 test -f "$prefix/lib/systemd/system/appsv08s.service"
 grep -q "^ExecStart=$prefix/bin/appsv08s " "$prefix/lib/systemd/system/appsv08s.service"
 
-QVX_DEMO_ADMIN_PASSWORD=admin-test "$prefix/bin/pivotra" install "$prefix/demo" --hash-cost minimal >/dev/null
+QVX_DEMO_ADMIN_PASSWORD=admin-test "$prefix/bin/pivotra" install "$prefix/demo" --demo --hash-cost minimal >/dev/null
 grep -q "^Library=$prefix/lib[^/]*/libappsv08s.so" "$prefix/demo/machine.ini"
 export QVX_MACHINE_STORE="$prefix/demo/machine.ini"
 "$prefix/bin/appsv08s" --port 0 >"$prefix/daemon.out" &
