@@ -24,13 +24,29 @@ struct Options {
     std::optional<int> Threads; // default: one per database connection, as each call may hold one
     std::optional<int> IdleTimeout; // seconds; default: [Remoting] IdleTimeout of PivotraS.ini
     bool AllowPlaintext = false; // or [Remoting] AllowPlaintext
+    std::string_view Info; // --help or --version: print and exit
 };
+
+constexpr const char* kUsage = "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N] [--threads N]\n"
+                               "                [--idle-timeout SECONDS] [--allow-plaintext]\n"
+                               "       appsv08s --help | --version\n";
+
+constexpr const char* kHelp =
+    "Serves APPSV08S.Class1, PickListS.Class1 and APPSV08S.HostServices over TCP\n"
+    "for the installation the machine store names (QVX_MACHINE_STORE).\n"
+    "  --listen ADDRESS       address to listen on (default 127.0.0.1)\n"
+    "  --port N               port (default [DBPasswordCtrl] ServerPort of PivotraS.ini; 0: any free one)\n"
+    "  --pool N               database connections (default 16)\n"
+    "  --max-connections N    clients at once (default 256)\n"
+    "  --threads N            threads serving the connections (default: the pool size)\n"
+    "  --idle-timeout SECONDS closes a connection silent that long between calls\n"
+    "                         (default [Remoting] IdleTimeout of PivotraS.ini, 600)\n"
+    "  --allow-plaintext      listen beyond the loopback address without TLS\n"
+    "SIGTERM or SIGINT stops it; SIGHUP reopens its log file.\n";
 
 int Usage(const std::string& problem)
 {
-    std::cerr << "appsv08s: " << problem << "\n"
-              << "usage: appsv08s [--listen ADDRESS] [--port N] [--pool N] [--max-connections N] [--threads N]\n"
-                 "                [--idle-timeout SECONDS] [--allow-plaintext]\n";
+    std::cerr << "appsv08s: " << problem << "\n" << kUsage;
     return 1;
 }
 
@@ -47,6 +63,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options)
         if (name == "--allow-plaintext") {
             options.AllowPlaintext = true;
             continue;
+        }
+        if (name == "--help" || name == "--version") {
+            options.Info = name;
+            return std::nullopt;
         }
         if (i + 1 >= argc)
             return "missing value after " + std::string(name);
@@ -83,15 +103,16 @@ void RaiseDescriptorLimit(std::size_t connections)
 int Serve(const Options& options)
 {
     // Blocked before any thread starts, so that only sigwait below sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     const appsv::InstalledServer installed = appsv::ReadInstalledServer();
-    appsv::DaemonLog log(installed.ServerPath + "Log");
+    appsv::DaemonLog log({installed.ServerPath + "Log", installed.LogMaxBytes, installed.LogKeep});
     auto write = [&log](const std::string& line) { log.Write(line); };
 
     appsv::ServerContext::Options contextOptions;
@@ -99,6 +120,7 @@ int Serve(const Options& options)
     contextOptions.PoolSize = static_cast<std::size_t>(options.PoolSize);
     contextOptions.RequireTicket = true;
     contextOptions.Log = write;
+    contextOptions.Throttle = installed.Throttle;
     auto context = std::make_shared<appsv::ServerContext>(std::move(contextOptions));
 
     plat::RpcServerSettings settings;
@@ -124,7 +146,7 @@ int Serve(const Options& options)
         std::cerr << "appsv08s: warning: " << plaintext << std::endl;
         log.Write("Warning: " + plaintext);
     }
-    plat::RpcServer server(settings, [context] { return std::make_shared<appsv::TServerRoot>(context); }, write);
+    plat::RpcServer server(settings, [context](const std::string& peer) { return std::make_shared<appsv::TServerRoot>(context, peer); }, write);
     server.Start();
     const std::string where = options.Listen + ":" + std::to_string(server.Port());
     log.Write("Started on " + where + (settings.TlsCertificateFile.empty() ? "" : " over TLS") + " with "
@@ -132,7 +154,10 @@ int Serve(const Options& options)
     std::cout << "appsv08s listening on " << where << std::endl;
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&signals, &signal) == 0 && signal == SIGHUP) {
+        log.Reopen();
+        log.Write("Log reopened on SIGHUP");
+    }
     log.Write(std::string("Stopping on ") + strsignal(signal));
     server.Stop();
     log.Write("Stopped");
@@ -146,6 +171,14 @@ int main(int argc, char** argv)
     Options options;
     if (auto problem = Parse(argc, argv, options))
         return Usage(*problem);
+    if (options.Info == "--help") {
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (options.Info == "--version") {
+        std::cout << "appsv08s " << APPSV_VERSION << "\n";
+        return 0;
+    }
     try {
         return Serve(options);
     } catch (const std::exception& e) {

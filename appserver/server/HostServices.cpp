@@ -21,6 +21,10 @@ THostServices::THostServices(std::shared_ptr<ServerContext> context, ConnectionA
         return plat::Variant(
             Login(a[0].Deref().AsString(), a[1].Deref().AsString(), a[2].Deref().AsString(), a[3].Deref()));
     });
+    DefineMethod("Logout", 0, [this](Args&) {
+        Logout();
+        return plat::Variant();
+    });
     DefineMethod("GetMessage", 2, 3, [this](Args& a) {
         return GetMessage(a[0].Deref().AsString(), a[1].Deref().AsString(),
                           a.size() > 2 ? a[2].Deref().AsString() : std::string());
@@ -64,13 +68,13 @@ int THostServices::Login(const std::string& userId, const std::string& companyId
     ServerContext& context = m_context.Get();
     int code = LoginAccepted;
     std::string database;
-    {
+    if (!context.Logins().Check(userId, password, m_auth->Peer)) {
+        code = LoginUnknownUser;
+    } else {
         auto db = context.Database();
         storage::AccountRepository accounts(*db);
         const auto company = accounts.FindCompany(companyId);
-        if (!accounts.Authenticate(userId, password))
-            code = LoginUnknownUser;
-        else if (!company || !accounts.IsInCompany(userId, companyId))
+        if (!company || !accounts.IsInCompany(userId, companyId))
             code = LoginNotInCompany;
         else
             database = company->DatabaseName;
@@ -83,10 +87,19 @@ int THostServices::Login(const std::string& userId, const std::string& companyId
     m_userId = userId;
     m_companyId = companyId;
     m_database = database;
-    const std::string issued = context.Tickets().Issue(userId, companyId);
-    m_auth->Holder = TicketStore::Holder{userId, companyId};
+    const std::string issued = context.Tickets().Issue({userId, companyId});
+    m_auth->TicketDigest = TicketStore::Digest(issued);
     ticket = issued;
     return LoginAccepted;
+}
+
+void THostServices::Logout()
+{
+    m_context.Get().Tickets().Revoke(m_auth->TicketDigest);
+    m_auth->TicketDigest.clear();
+    m_userId.clear();
+    m_companyId.clear();
+    m_database.clear();
 }
 
 plat::Variant THostServices::GetMessage(const std::string& type, const std::string& code, const std::string& language)

@@ -14,7 +14,8 @@ inline constexpr const char* kHostServicesProgId = "APPSV08S.HostServices";
 // "Login" with the password, then the coded messages ("GetMessage", also
 // before the login), the program row ("CheckValue" "ADMMB" "06"), the
 // company's system settings ("GetSysInfo"), the program-title query
-// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"). A login over
+// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"); "Logout"
+// revokes the login's ticket. A login over
 // TCP also proves the connection (its ticket counts for later program logins).
 class THostServices : public plat::DispatchObject {
 public:
@@ -25,6 +26,8 @@ public:
 private:
     int Login(const std::string& userId, const std::string& companyId, const std::string& password,
               plat::Variant& ticket);
+    // Revokes the session's ticket on every server of the database.
+    void Logout();
     plat::Variant GetMessage(const std::string& type, const std::string& code, const std::string& language);
     bool CheckValue(const std::string& table, const std::string& kind, const plat::Variant& keys, plat::Variant& row);
     plat::Variant GetSysInfo(const std::string& companyId);

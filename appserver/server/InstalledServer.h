@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/server/LoginThrottle.h"
 #include "appserver/storage/ConnectionConfig.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct InstalledServer {
     std::string TlsKey;
     // [Remoting] AllowPlaintext=1: plain TCP beyond the loopback address.
     bool AllowPlaintext = false;
+    LoginThrottleSettings Throttle; // [Login]
+    // The daemon's log file is rotated past [Log] MaxSizeKB, keeping [Log] Keep old ones.
+    std::uint64_t LogMaxBytes = 10 * 1024 * 1024;
+    int LogKeep = 5;
 };
 
 // Raises plat::EDatabaseError naming what is missing (the reader's error

@@ -17,7 +17,8 @@ namespace appsv {
 // accepted, the connection is served only the calls a login needs.
 class TServerRoot : public plat::DispatchObject, public plat::IRpcLoginGate {
 public:
-    explicit TServerRoot(std::shared_ptr<ServerContext> context);
+    // `peer`: the client's address, by which failed logins are also counted.
+    TServerRoot(std::shared_ptr<ServerContext> context, std::string peer);
 
     bool LoggedIn() const override;
     bool ServedBeforeLogin(const std::string& member) const override;

@@ -20,7 +20,7 @@ namespace plat {
 // of memory or descriptors is refused; the server goes on.
 class RpcServer {
 public:
-    using RootFactory = std::function<DispatchRef()>;
+    using RootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
     // Called from the server threads, so it must be thread-safe. Lines
     // name the peer and the failure, never the arguments of a call.
     using Log = std::function<void(const std::string& line)>;

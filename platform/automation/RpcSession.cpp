@@ -34,6 +34,13 @@ RpcAnswer Failure(std::uint32_t id, const char* className, const std::string& me
     return answer;
 }
 
+std::string PeerAddress(const asio::ip::tcp::socket& socket)
+{
+    asio::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    return ec ? std::string() : endpoint.address().to_string();
+}
+
 std::string DescribePeer(const asio::ip::tcp::socket& socket)
 {
     asio::error_code ec;
@@ -65,6 +72,7 @@ RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& se
     , m_settings(settings)
     , m_log(std::move(log))
     , m_closed(std::move(closed))
+    , m_peerAddress(PeerAddress(m_socket))
     , m_peer(DescribePeer(m_socket))
     , m_objects(settings.MaxObjects)
 {
@@ -148,7 +156,7 @@ bool RpcSession::CreateRoot(const RpcRootFactory& factory)
 {
     std::string why;
     try {
-        if (DispatchRef root = factory()) {
+        if (DispatchRef root = factory(m_peerAddress)) {
             m_gate = dynamic_cast<IRpcLoginGate*>(root.get());
             m_objects.SetRoot(std::move(root));
             return true;

@@ -18,7 +18,9 @@ namespace plat {
 class IRpcLoginGate;
 
 using RpcLog = std::function<void(const std::string& line)>;
-using RpcRootFactory = std::function<DispatchRef()>;
+// Given the peer's address (without the port), so that the root can judge
+// the connection by where it comes from.
+using RpcRootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
 
 // One client connection of an RpcServer, served asynchronously on the
 // server's threads: its handlers run one at a time (a strand), its calls in
@@ -79,6 +81,7 @@ private:
     RpcServerSettings m_settings;
     RpcLog m_log;
     std::function<void()> m_closed;
+    std::string m_peerAddress;
     std::string m_peer;
     RpcObjectTable m_objects;
     IRpcLoginGate* m_gate = nullptr; // the root, when it declares a login

@@ -143,7 +143,7 @@ void TurnOn(const std::string& iniPath, const std::string& certificate, const ch
 
 } // namespace
 
-void InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts,
+std::string InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts,
                 const std::function<void(const std::string&)>& making)
 {
     making(serverFolder + "tls");
@@ -163,6 +163,7 @@ void InstallTls(const std::string& clientFolder, const std::string& serverFolder
         WritePem(path, 0644, [&](FILE* file) { return PEM_write_X509(file, certificate.get()); });
     TurnOn(serverFolder + "PivotraS.ini", kCertificateFile, kKeyFile);
     TurnOn(clientFolder + "PivotraC.ini", kClientCopy, nullptr);
+    return serverFolder + kKeyFile;
 }
 
 } // namespace pivotra

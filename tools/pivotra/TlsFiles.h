@@ -11,9 +11,10 @@ namespace pivotra {
 // naming `hosts` (server/tls/appsv08s.crt), the client's copy of the
 // certificate (client/appsv08s.crt), and the [Remoting] settings of
 // PivotraS.ini and PivotraC.ini that name them. `making` hears of every file
-// or folder before it is made. Raises plat::EInOutError naming the file or
-// the OpenSSL failure.
-void InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts,
+// or folder before it is made. Returns the key's path, a secret whose mode
+// the installer keeps. Raises plat::EInOutError naming the file or the
+// OpenSSL failure.
+std::string InstallTls(const std::string& clientFolder, const std::string& serverFolder, const std::vector<std::string>& hosts,
                 const std::function<void(const std::string&)>& making);
 
 } // namespace pivotra

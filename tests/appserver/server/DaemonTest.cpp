@@ -80,7 +80,7 @@ TEST_F(DaemonTest, AProgramLoginOverTcpNeedsTheTicketOfTheSameUser)
     }
     EXPECT_NE(log.find("Host login refused (code 2"), std::string::npos) << log;
     EXPECT_NE(log.find("Login refused (code 7"), std::string::npos) << log;
-    EXPECT_NE(log.find("unknown or expired login ticket"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown, expired or revoked login ticket"), std::string::npos) << log;
     EXPECT_EQ(log.find("not-the-password"), std::string::npos) << log;
     EXPECT_EQ(log.find(kUserPassword), std::string::npos) << log;
     EXPECT_EQ(log.find(std::string(64, 'a')), std::string::npos) << log;

@@ -2,7 +2,12 @@
 
 #include "tests/appserver/storage/PgCluster.h"
 
+#include "platform/core/IniFile.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -117,6 +122,30 @@ DemoInstallation::~DemoInstallation()
         unsetenv("QVX_MACHINE_STORE");
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
+}
+
+void DemoInstallation::SetServerSetting(const std::string& section, const std::string& key,
+                                        const std::string& value) const
+{
+    plat::TIniFile ini(ServerPath() + "PivotraS.ini");
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+}
+
+std::string DemoInstallation::DaemonLogText() const
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ServerPath() + "Log"))
+        files.push_back(entry.path());
+    // appsv08s_DAY.log.2 before .log.1 before .log
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.string() > b.string(); });
+    std::string text;
+    for (const auto& file : files) {
+        std::stringstream content;
+        content << std::ifstream(file).rdbuf();
+        text += content.str();
+    }
+    return text;
 }
 
 plat::Variant LoginArray(const std::string& user, const std::string& company, const std::string& database,

@@ -20,6 +20,10 @@ public:
     DemoInstallation& operator=(const DemoInstallation&) = delete;
 
     const std::string& Folder() const { return m_folder; }
+    // Writes one setting of server/PivotraS.ini.
+    void SetServerSetting(const std::string& section, const std::string& key, const std::string& value) const;
+    // Everything the daemon logged to its files so far, oldest file first.
+    std::string DaemonLogText() const;
     std::string StorePath() const { return m_folder + "/machine.ini"; }
     std::string ServerPath() const { return m_folder + "/server/"; }
 
