@@ -1,3 +1,5 @@
+#include "controls/GlyphLibrary.h"
+#include "module/DLLFunc.h"
 #include "module/DLLMTCtrller.h"
 #include "module/ProgramForm.h"
 #include "program/ModuleClasses.h"
@@ -15,10 +17,18 @@ namespace {
     RegisterDLLMTCtrller();
     frmRadicalClass = &CreateProgramForm<TfrmWOPI27>;
     RegisterModuleClasses();
+    // The buttons' pictures come from the glyph library; without it the
+    // module refuses to start, once, instead of every button failing.
+    try {
+        BindGlyphLibrary();
+    } catch (const std::exception& e) {
+        ModuleLoadFailure() = e.what();
+    }
 }
 
 [[gnu::destructor]] void FinalizeWOPI27C()
 {
+    UnbindGlyphLibrary();
     UnRegisterModuleClasses();
 }
 
