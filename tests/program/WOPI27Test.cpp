@@ -10,12 +10,15 @@
 
 #include "environment/GBText.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/Field.h"
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Handles.h"
@@ -344,7 +347,14 @@ TEST_F(WOPI27Test, AConflictNamesTheSaverAndShowsTheStoredValues)
     const std::vector<std::string> saved = StoredRow();
 
     Control("chk02")->Click();
+    plat::TModalHook answer;
+    answer = plat::Application().SetModalHook([&answer](plat::TCustomForm& dialog) {
+        if (const char* folder = std::getenv("QVX_SHOT_DIR"))
+            dialog.SaveToPng(std::string(folder) + "/wopi27-conflict.png");
+        answer(dialog);
+    });
     Control("btnOK")->Click();
+    plat::Application().SetModalHook(answer);
     plat::Application().ProcessMessages();
     ASSERT_EQ(answerer.Seen.size(), 1u);
     const test::DialogSeen& message = answerer.Seen[0];
@@ -395,6 +405,81 @@ TEST_F(WOPI27Test, AnEditableRecordHasTheFocusOnItsFirstBoxAndNoReason)
     EXPECT_EQ(StatusText(1), "");
     EXPECT_NE(plat::GetOrdProp(*Control("btnOK"), "Default"), 0) << "drawn as the default button";
 }
+
+// The program in the interface language of each code page, as Chinese
+// (GB), Traditional Chinese (Big5) and English users see it: every caption
+// fits its control, and the English caption names the company by its ID.
+// QVX_SHOT_DIR=folder keeps a picture of each (docs/shots/).
+struct LanguageCase {
+    const char* UICodePage;
+    int SystemCodePage;
+    const char* Shot;
+};
+
+class WOPI27LanguageTest : public WOPI27Test, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void UseCodePages(const LanguageCase& c)
+    {
+        plat::TIniFile client(install.Folder() + "/client/PivotraC.ini");
+        client.WriteString("CodePage", "UICodePage", c.UICodePage);
+        client.UpdateFile();
+        plat::TIniFile store(install.StorePath());
+        store.WriteInteger("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", c.SystemCodePage);
+        store.UpdateFile();
+        plat::ResetAnsiCodePage();
+    }
+    ~WOPI27LanguageTest() override { plat::ResetAnsiCodePage(); }
+
+    // The room a caption needs in the control's font (the accelerator's
+    // ampersand is not drawn).
+    static int TextWidth(const plat::TControl& control, std::string text)
+    {
+        if (const auto amp = text.find('&'); amp != std::string::npos)
+            text.erase(amp, 1);
+        plat::TBitmap scratch(1, 1);
+        scratch.Canvas().Font().Assign(control.Font());
+        return scratch.Canvas().TextWidth(text);
+    }
+};
+
+TEST_P(WOPI27LanguageTest, EveryTextFitsItsControl)
+{
+    const LanguageCase& c = GetParam();
+    UseCodePages(c);
+    host->Services->ProgramRow = Variant::ArrayOf(
+        {GBText(u8"设置工单系统参数"), "", "", "", "", "", "", "N", "", "Set work-order system parameters"});
+    host->Services->SysInfo = test::SysInfoOf(
+        {{"SYS001", "1"}, {"SYS002", "/"}, {"SYS024", "2"}, {"QVX002", GBText(u8"示范公司").c_str()}});
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    constexpr int kBoxPicture = 20; // the check box's picture and its gap
+    for (const char* name : {"chk01", "chk02", "chkMB002"}) {
+        const plat::TControl& box = *Control(name);
+        EXPECT_LE(TextWidth(box, plat::GetStrProp(box, "Caption")) + kBoxPicture, box.Width()) << name;
+        EXPECT_LE(box.Left() + box.Width(), Form()->ClientWidth()) << name;
+    }
+    for (const char* name : {"btnOK", "btnCancel"}) {
+        const plat::TControl& button = *Control(name);
+        EXPECT_LE(TextWidth(button, plat::GetStrProp(button, "Caption")) + 8, button.Width()) << name;
+    }
+    auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
+    EXPECT_LE(TextWidth(*status, StatusText(0)) + 6, status->Panels().Items(0)->Width());
+    if (std::string(c.UICodePage) == "437") {
+        EXPECT_EQ(Form()->Caption(), "Set work-order system parameters[DEMO01]");
+        EXPECT_EQ(plat::GetStrProp(*Control("chkMB002"), "Caption"), "Schedule shows &unreleased plans");
+    }
+    if (const char* folder = std::getenv("QVX_SHOT_DIR")) {
+        EXPECT_TRUE(Form()->SaveToPng(std::string(folder) + "/" + c.Shot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, WOPI27LanguageTest,
+                         ::testing::Values(LanguageCase{"936", 936, "wopi27-chs.png"},
+                                           LanguageCase{"950", 950, "wopi27-cht.png"},
+                                           LanguageCase{"437", 437, "wopi27-eng.png"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string("UI") + info.param.UICodePage;
+                         });
 
 } // namespace
 } // namespace qvx
