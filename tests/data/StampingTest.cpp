@@ -37,7 +37,7 @@ TEST_F(StampingTest, PostingAChangeRaisesFlagAndWrapsAt999)
         main().Close();
         main().Open();
         main().Edit();
-        field("QTY").SetAsFloat(c.stored + 1);
+        field("QTY").SetAsFloat(field("QTY").AsFloat() + 1);
         main().Post();
         EXPECT_EQ(field("FLAG").AsFloat(), c.expected) << c.stored;
         EXPECT_EQ(field("MODIFIER").AsString(), "USER01");

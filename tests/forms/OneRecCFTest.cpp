@@ -141,6 +141,24 @@ protected:
     bool destroyed = false;
 };
 
+// A record that cannot be fetched on show is warned about with W 000001;
+// answering Cancel ends the show silently, OK lets it go on.
+TEST_F(OneRecFormTest, AFailedFetchWarnsAndCancelEndsTheShowSilently)
+{
+    Start();
+    form->Hide();
+    form->OneRecModule()->cdsMain().Close();
+    form->OneRecModule()->cdsMain().SetProviderName("pvdNoSuch");
+    answerer.Button = "Cancel";
+    EXPECT_THROW(form->Show(), plat::EAbort);
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    EXPECT_EQ(plat::Trim(answerer.Seen[0].Message), "message W000001");
+    form->Hide();
+    answerer.Button = "OK";
+    EXPECT_NO_THROW(form->Show());
+    EXPECT_EQ(answerer.Seen.size(), 2u);
+}
+
 TEST_F(OneRecFormTest, AnEmptyRequiredFieldStopsTheSaveAndKeepsTheForm)
 {
     TfrmOneRecProbe::Required = "CDSMAIN: UDF01 , MB001";
