@@ -314,6 +314,7 @@ TEST_F(WOPI27Test, ClosingTheWindowWithAChangeAsksAndKeepsTheFormUnlessDiscarded
     CloseFromTitleBar();
     ASSERT_EQ(Messages(), std::vector<std::string>{"message C000002"});
     EXPECT_EQ(answerer.Seen[0].DefaultButton, "Cancel") << "the default keeps the changes";
+    EXPECT_EQ(answerer.Seen[0].FocusedButton, "Cancel") << "Enter answers the focused button";
     EXPECT_FALSE(destroyed);
     EXPECT_NE(Form(), nullptr);
     answerer.Button = "OK";
