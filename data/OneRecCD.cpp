@@ -33,7 +33,6 @@ constexpr const char* kNumberEditFormat = "##0.#######";
 // The server's code for a change the user's rights do not allow.
 constexpr int kRefusedNoRight = 10301;
 
-
 } // namespace
 
 const TClassInfo& TdmOneRec::StaticClass()
