@@ -9,8 +9,6 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/DBCheckBox.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
+#include "platform/ui/dbctrls/DBRadioGroup.h"
 
 #include "controls/FDbChkBox.h"
 #include "data/FieldList.h"
@@ -32,9 +32,6 @@
 #include <vector>
 
 namespace qvx {
-
-// Generated from OneRecCF.dfm.
-void RegisterOneRecCFResources();
 
 using namespace plat;
 
@@ -446,12 +443,6 @@ void TfrmOneRec::FormDestroy(TObject* sender)
 {
     TfrmRadical::FormDestroy(sender);
     LastControlNames.reset();
-}
-
-void RegisterOneRecFormClasses()
-{
-    RegisterClass(TfrmOneRec::StaticClass());
-    RegisterOneRecCFResources();
 }
 
 } // namespace qvx

@@ -5,15 +5,15 @@
 #include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
 #include "environment/GBText.h"
+#include "platform/classes/FormResources.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
-#include "platform/db/DbControlClasses.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldClasses.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
-#include "platform/ui/FormResources.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/ui/dbctrls/DbControlClasses.h"
 
 #include <tuple>
 

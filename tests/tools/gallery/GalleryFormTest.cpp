@@ -7,12 +7,12 @@
 #include "controls/GSpdBtn.h"
 #include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
-#include "platform/db/DBCheckBox.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
+#include "platform/ui/dbctrls/DBEdit.h"
+#include "platform/ui/dbctrls/DBRadioGroup.h"
 
 #include <gtest/gtest.h>
 
