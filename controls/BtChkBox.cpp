@@ -223,7 +223,8 @@ void TBitCheckBox::DrawCaption(TCanvas& canvas, TRect rect)
     constexpr unsigned flags = DT_SINGLELINE | DT_VCENTER;
     TColor fontColor = canvas.Font().Color();
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    if (Enabled()) {
+    // A box on a disabled page cannot be changed and must look so.
+    if (IsEnabledChain()) {
         canvas.DrawText(Caption(), rect, flags);
     } else {
         if (Ctl3D()) {
@@ -258,7 +259,7 @@ void TBitCheckBox::Paint()
 
     Strip strip = CurrentStrip();
     TRect picture = PictureRect();
-    int source = !Enabled() && strip.Count == 2 ? picture.Width() : 0;
+    int source = !IsEnabledChain() && strip.Count == 2 ? picture.Width() : 0;
     canvas.Brush().SetColor(Color());
     canvas.BrushCopy(picture, *strip.Glyph, Bounds(source, 0, picture.Width(), picture.Height()),
                      strip.Glyph->TransparentColor());

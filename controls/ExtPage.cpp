@@ -52,6 +52,10 @@ void TExtPageControl::DrawTabDefault(int tabIndex, const TRect& rect, bool activ
     if (!page)
         return;
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    // The tab is as wide as its caption in the plain font; a bold caption
+    // that does not fit would lose its first and last letters.
+    if (active && canvas.TextWidth(page->Caption()) > area.Width())
+        canvas.Font().SetStyle(canvas.Font().Style() & ~TFontStyles(fsBold));
     canvas.DrawText(page->Caption(), area, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 

@@ -42,7 +42,12 @@ void TGSpeedButton::SetGlyphIndex(int n)
 
 void TGSpeedButton::LoadGlyph(int n)
 {
-    TGlyphLibrary& library = GlyphLibrary();
+    // Without the library (its load was refused and reported once) the
+    // button shows its number.
+    TGlyphLibrary* bound = BoundGlyphLibrary();
+    if (!bound)
+        return;
+    TGlyphLibrary& library = *bound;
     if (n == 0 || n > library.GetMaxBmpID()) {
         SetGlyph(nullptr);
         return;

@@ -60,16 +60,26 @@ bool TGlyphLibrary::LoadBmp(plat::TBitmap& bitmap, int id) const
     return true;
 }
 
+TGlyphLibrary* BoundGlyphLibrary()
+{
+    return Binding().get();
+}
+
 TGlyphLibrary& GlyphLibrary()
 {
     if (!Binding())
-        BindGlyphLibrary();
+        throw plat::Exception("Glyph library not bound");
     return *Binding();
 }
 
 void BindGlyphLibrary(const std::string& libraryName)
 {
     Binding() = std::make_unique<TGlyphLibrary>(libraryName);
+}
+
+void UnbindGlyphLibrary()
+{
+    Binding().reset();
 }
 
 } // namespace qvx

@@ -38,11 +38,16 @@ private:
     ZoVazLoadBmpFn m_loadBmp = nullptr;
 };
 
-// The process's binding: the module binds it when it is loaded; the first
-// use binds the library of the standard name otherwise.
+// The process's binding, made once by whoever loads the controls (the
+// module's main block, a tool's start): nothing binds on first use, so a
+// missing library is reported once, not by every button. None when unbound.
+TGlyphLibrary* BoundGlyphLibrary();
+// The binding; raises plat::Exception "Glyph library not bound" when none.
 TGlyphLibrary& GlyphLibrary();
 // Binds the library of that name (the standard one by default) in place of
 // the current binding; the old binding stays when the new one fails.
 void BindGlyphLibrary(const std::string& libraryName = TGlyphLibrary::LibraryName);
+// Lets the library go (the module is unloaded).
+void UnbindGlyphLibrary();
 
 } // namespace qvx

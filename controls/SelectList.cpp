@@ -3,9 +3,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/ui/ListView.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace qvx {
 
@@ -13,46 +11,19 @@ using namespace plat;
 
 namespace {
 
-struct Row {
-    std::string Caption;
-    std::vector<std::string> SubItems;
-    int ImageIndex = -1;
-    void* Data = nullptr;
-    bool Selected = false;
-
-    std::string Column(int column) const
-    {
-        if (column == 0)
-            return Caption;
-        return std::size_t(column - 1) < SubItems.size() ? SubItems[std::size_t(column - 1)] : std::string();
-    }
-};
-
-Row TakeRow(const TListItem& item)
+std::string ColumnText(const TListItem& item, int column)
 {
-    Row row{item.Caption(), {}, item.ImageIndex(), item.Data(), item.Selected()};
-    for (int i = 0; i < item.SubItems().Count(); ++i)
-        row.SubItems.push_back(item.SubItems()[i]);
-    return row;
+    if (column == 0)
+        return item.Caption();
+    return column - 1 < item.SubItems().Count() ? item.SubItems()[column - 1] : std::string();
 }
 
-void PutRow(TListItem& item, const Row& row)
+int CompareItems(const TListItem& a, const TListItem& b, int column)
 {
-    item.SetCaption(row.Caption);
-    item.SubItems().Clear();
-    for (const std::string& text : row.SubItems)
-        item.SubItems().Add(text);
-    item.SetImageIndex(row.ImageIndex);
-    item.SetData(row.Data);
-    item.SetSelected(row.Selected);
-}
-
-int CompareRows(const Row& a, const Row& b, int column)
-{
-    int result = CompareText(a.Column(column), b.Column(column));
+    int result = CompareText(ColumnText(a, column), ColumnText(b, column));
     for (int tie : {0, 1})
         if (result == 0 && tie != column)
-            result = CompareText(a.Column(tie), b.Column(tie));
+            result = CompareText(ColumnText(a, tie), ColumnText(b, tie));
     return result;
 }
 
@@ -60,15 +31,10 @@ int CompareRows(const Row& a, const Row& b, int column)
 
 void SortListItems(TListItems& items, int column, bool descending)
 {
-    std::vector<Row> rows;
-    for (int i = 0; i < items.Count(); ++i)
-        rows.push_back(TakeRow(*items.Item(i)));
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        int result = CompareRows(a, b, column);
+    items.Sort([column, descending](const TListItem& a, const TListItem& b) {
+        int result = CompareItems(a, b, column);
         return descending ? result > 0 : result < 0;
     });
-    for (int i = 0; i < items.Count(); ++i)
-        PutRow(*items.Item(i), rows[std::size_t(i)]);
 }
 
 void RemoveAdjacentDuplicates(TListItems& items, bool caseInsensitive)

@@ -62,6 +62,7 @@ const TClassInfo& TSelectPanel::StaticClass()
         .Object("ChildHints", &C::ChildHints, &C::SetChildHints)
         .Object("Columns", &C::Columns, &C::SetColumns)
         .Object("ColumnCaptions", &C::ColumnCaptions, &C::SetColumnCaptions).Stored(false)
+        .Object("Items", &C::ItemsObject, &C::SetItems).Stored(false)
         .Boolean("ShowColumnHeader", &C::ShowColumnHeader, &C::SetShowColumnHeader, false)
         .Boolean("HideSelection", &C::HideSelection, &C::SetHideSelection, false)
         .Boolean("ColumnsAutoSize", &C::ColumnsAutoSize, &C::SetColumnsAutoSize, true)
@@ -175,6 +176,9 @@ void TSelectPanel::WireParts()
         OnItemSelect(sender, item, item->Index(), selected);
     };
     m_listView->OnChange = [this](TObject* sender, TListItem* item, TItemChange change) {
+        // A sorted list stays sorted as items are added or renamed.
+        if (change == TItemChange::ctText && m_sortListBox)
+            SortListItems(Items(), 0, false);
         OnItemChange(sender, item, change);
     };
     m_listView->OnChanging = [this](TObject* sender, TListItem* item, TItemChange change, bool& allow) {
@@ -401,6 +405,14 @@ void TSelectPanel::SetSortListBox(bool sort)
     m_sortListBox = sort;
     if (sort)
         SortListItems(Items(), 0, false);
+}
+
+void TSelectPanel::SetItems(TListItems* items)
+{
+    if (items)
+        Items().Assign(*items);
+    else
+        Items().Clear();
 }
 
 void TSelectPanel::SetChildHints(TStringList* hints)

@@ -78,6 +78,9 @@ class TSelectPanel : public plat::TGroupBox {
     plat::TStringList* ChildHints() const { return m_childHints.get(); }
     void SetChildHints(plat::TStringList* hints);
     plat::TListItems& Items() const { return m_listView->Items(); }
+    plat::TListItems* ItemsObject() const { return &Items(); }
+    // Takes a copy of the given items; none clears the list.
+    void SetItems(plat::TListItems* items);
     plat::TListColumns* Columns() const { return m_listView->ColumnsObject(); }
     void SetColumns(plat::TListColumns* columns) { m_listView->SetColumns(columns); }
     // The captions of the list's columns; assigning makes one column per text.

@@ -263,6 +263,8 @@ TModalResult TBrokers::ShowMessageDialog(std::string message, TMsgDlgType type, 
         if (validDefault && SameText(button->Name(), ButtonNames[static_cast<std::size_t>(defaultButton)])) {
             button->SetDefault(true);
             button->SetTabOrder(0);
+            // A focused button answers Enter whatever the default is.
+            dialog->FocusControl(button);
         } else {
             button->SetDefault(false);
         }

@@ -18,6 +18,9 @@ class IBrokerForm;
 
 // Names of the standard message dialog's buttons; a DefaultButton indexes it.
 extern const std::array<const char*, 11> ButtonNames;
+// Indexes of ButtonNames that callers choose as default buttons.
+inline constexpr int kButtonOK = 2;
+inline constexpr int kButtonCancel = 3;
 
 // Which host services BindHostServices fetches.
 enum TServiceFlag : std::uint8_t {
@@ -69,6 +72,11 @@ public:
                                         std::initializer_list<plat::FormatArg> args = {""},
                                         bool abortOnCancel = true, int defaultButton = 2);
 
+    // A dialog fitted to the user's code page as coded messages are, its
+    // buttons in the interface language; defaultButton indexes ButtonNames.
+    plat::TModalResult ShowMessageDialog(std::string message, plat::TMsgDlgType type,
+                                         plat::TMsgDlgButtons buttons, int defaultButton);
+
     void LookupData(const std::string& table, const std::string& windowNo, const plat::Variant& keys,
                     const std::string& text, bool option3, bool option9, std::intptr_t handle,
                     const std::string& text11, const std::string& text12, const std::string& text13,
@@ -83,8 +91,6 @@ private:
     IBrokerForm* Form() const;
     const std::string& UICodePage() const;
     std::string ConvertForUI(const std::string& text) const;
-    plat::TModalResult ShowMessageDialog(std::string message, plat::TMsgDlgType type,
-                                         plat::TMsgDlgButtons buttons, int defaultButton);
     plat::Variant LookupRequest(const std::string& table, const std::string& windowNo, const plat::Variant& keys,
                                 const std::string& text, bool option3, bool option9, std::intptr_t handle,
                                 const std::string& text11, const std::string& text12, const std::string& text13);

@@ -1,5 +1,6 @@
 #include "data/OneRecCD.h"
 
+#include "data/Brokers.h"
 #include "data/DataForm.h"
 #include "data/DeclaredFields.h"
 #include "data/FieldList.h"
@@ -8,11 +9,13 @@
 #include "environment/LibRTTI.h"
 #include "environment/QvxUtils.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/RecordDeclaration.h"
 #include "platform/db/ReconcileError.h"
 #include "platform/db/SocketConnection.h"
+#include "platform/db/ValueCompare.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassBuilder.h"
 
@@ -29,6 +32,8 @@ namespace {
 constexpr const char* kNumberDisplayFormat = "#,##0.#######";
 constexpr const char* kNumberEditFormat = "##0.#######";
 
+// The server's code for a change the user's rights do not allow.
+constexpr int kRefusedNoRight = 10301;
 
 } // namespace
 
@@ -83,44 +88,87 @@ void TdmOneRec::cdsMainNewRecord(TDataSet* dataSet)
     AfterNewRecordStamped();
 }
 
-void TdmOneRec::cdsMainAfterEdit(TDataSet* dataSet)
+// Entering edit state is no change: the stamps wait for the post of a
+// record the user really changed (see cdsMainBeforePost).
+void TdmOneRec::cdsMainAfterEdit(TDataSet*) {}
+
+bool TdmOneRec::UserChanged(TDataSet& dataSet)
 {
-    StampAuditFields(dataSet);
+    if (dataSet.State() == dsInsert)
+        return true;
+    if (dataSet.State() != dsEdit)
+        return false;
+    // A control holds what the user typed or ticked until it is written back.
+    dataSet.DataEvent(deUpdateRecord);
+    if (!dataSet.Modified())
+        return false;
+    // A box ticked and cleared again leaves the record as it was read.
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField* field = dataSet.Fields(i);
+        if (field->FieldKind() == fkData && !SameValue(field->Value(), field->OldValue()))
+            return true;
+    }
+    return false;
 }
 
 void TdmOneRec::cdsMainBeforePost(TDataSet* dataSet)
 {
-    IDataForm* form = Form();
-    if (!form)
-        return;
+    if (IDataForm* form = Form()) {
 #ifdef QVX_LINE7
-    form->CheckRequiredFields(dataSet);
+        form->CheckRequiredFields(dataSet);
 #else
-    if (!form->CheckRequiredFields(dataSet))
-        Abort();
+        if (!form->CheckRequiredFields(dataSet))
+            Abort();
 #endif
+    }
+    if (dataSet->State() == dsEdit && UserChanged(*dataSet))
+        StampAuditFields(dataSet);
 }
 
-void TdmOneRec::cdsMainReconcileError(TClientDataSet*, EReconcileError& error, TUpdateKind, TReconcileAction& action)
+void TdmOneRec::cdsMainReconcileError(TClientDataSet* dataSet, EReconcileError& error, TUpdateKind,
+                                      TReconcileAction& action)
 {
-    IDataForm* form = Form();
     if (error.ErrorCode() == 10259) {
-        const std::string& fallback = GBText(u8"此笔信息已被他人更改或删除, 必须取消这次的异动!");
-        std::string text = fallback;
-        if (form) {
-            form->GetPackageText("TdmOneRec", "sCancel", text, true, fallback);
-            form->ShowMessageDialog(text, TMsgDlgType::mtInformation, mbOK);
-        } else {
-            MessageDlg(text, TMsgDlgType::mtInformation, mbOK, 0);
-        }
+        // The form fetches the record again and shows what the other user stored.
+        RowChangedByOther = true;
+        ShowText(ConflictText(*dataSet), TMsgDlgType::mtInformation);
         action = raCancel;
         return;
     }
-    const std::string text = ConvertValue(Variant(error.Message())).AsString();
-    if (form)
-        form->ShowMessageDialog(text, TMsgDlgType::mtError, mbOK);
+    // The engine's own text is for the log; the user gets the system's message.
+    AlertLog("Class OneRecCD-reconcile", std::to_string(error.ErrorCode()) + " " + error.Message(), "D");
+    if (Broker)
+        Broker->ShowCodedMessage("E", error.ErrorCode() == kRefusedNoRight ? "000009" : "000008");
     else
-        MessageDlg(text, TMsgDlgType::mtError, mbOK, 0);
+        ShowText(ConvertValue(Variant(error.Message())).AsString(), TMsgDlgType::mtError);
+}
+
+std::string TdmOneRec::ConflictText(const TDataSet& dataSet) const
+{
+    const IDataForm* form = Form();
+    std::string text = GBText(u8"此笔信息已被他人更改或删除, 必须取消这次的异动!");
+    if (form)
+        form->GetPackageText("TdmOneRec", "sCancel", text, true, text);
+    const TField* modifier = dataSet.FindField("MODIFIER");
+    const TField* modified = dataSet.FindField("MODI_DATE");
+    const Variant saver = modifier ? modifier->CurValue() : Variant();
+    if (saver.IsClear() || saver.AsString().empty())
+        return text;
+    std::string line = GBText(u8"最后由 %s 于 %s 保存。");
+    if (form)
+        form->GetPackageText("TdmOneRec", "sSavedBy", line, true, line);
+    const std::string when = modified ? modified->CurValue().AsString() : std::string();
+    const std::string shownWhen = DateTimeToText(DateKind > 0 ? DateKind : 1, DateSeparator.empty() ? "/" : DateSeparator,
+                                                 CompactTextToDateTime(when));
+    return text + "\r\n" + Format(line, {ConvertValue(saver).AsString(), shownWhen.empty() ? when : shownWhen});
+}
+
+void TdmOneRec::ShowText(const std::string& text, TMsgDlgType type) const
+{
+    if (const IDataForm* form = Form())
+        form->ShowMessageDialog(text, type, mbOK);
+    else
+        MessageDlg(text, type, mbOK, 0);
 }
 
 void TdmOneRec::AttachNumberFieldHandlers()

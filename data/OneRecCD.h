@@ -2,6 +2,7 @@
 
 #include "data/RadicalCD.h"
 #include "platform/db/DbTypes.h"
+#include "platform/ui/Dialogs.h"
 
 #include <array>
 #include <string>
@@ -51,10 +52,21 @@ public:
     void cdsMainAfterEdit(plat::TDataSet* dataSet);
     void NumberFieldSetText(plat::TField* sender, const std::string& text);
 
+    // Whether the user changed a value of the record being edited or
+    // inserted (entering edit state is no change); the controls' pending
+    // values are written to the record first.
+    static bool UserChanged(plat::TDataSet& dataSet);
+    // Set when the server refused the record because another user had saved
+    // it since it was read; whoever saves clears it first.
+    bool RowChangedByOther = false;
+
 protected:
     void Loaded() override;
 
 private:
+    // The conflict message: the package's text and who saved the record when.
+    std::string ConflictText(const plat::TDataSet& dataSet) const;
+    void ShowText(const std::string& text, plat::TMsgDlgType type) const;
     int NumberGroupOf(const plat::TField& field) const;
 };
 

@@ -35,8 +35,13 @@ std::string EntryText(const Variant& value)
     return value.IsNull() || value.IsClear() ? std::string() : value.AsString();
 }
 
-std::string WithoutAccelerators(const std::string& caption)
+std::string WithoutAccelerators(std::string caption)
 {
+    // Chinese captions carry their accelerator as a suffix "(&2)", which
+    // names no part of the field.
+    constexpr std::size_t kSuffix = 4;
+    if (caption.size() > kSuffix && caption.compare(caption.size() - kSuffix, 2, "(&") == 0 && caption.back() == ')')
+        caption.resize(caption.size() - kSuffix);
     std::string text;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&')

@@ -3,6 +3,7 @@
 #include "controls/LastControls.h"
 #include "data/Brokers.h"
 #include "data/OneRecCD.h"
+#include "environment/GBText.h"
 #include "environment/LibRTTI.h"
 #include "forms/HistoryForm.h"
 #include "platform/core/Exception.h"
@@ -15,8 +16,11 @@
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
@@ -176,12 +180,8 @@ void TfrmOneRec::FormShow(TObject* sender)
 {
     TfrmRadical::FormShow(sender);
     RecordReady = true;
-    TdmOneRec* module = OneRecModule();
     try {
-        if (module) {
-            module->cdsMain().Close();
-            module->cdsMain().DataRequest(Variant::ArrayOf({Variant(""), Variant("")}));
-        }
+        RequestRecord();
         Right36 = HasRight(36);
         Right37 = HasRight(37);
         Right42 = HasRight(42);
@@ -191,12 +191,20 @@ void TfrmOneRec::FormShow(TObject* sender)
         Right35 = HasRight(35);
         if (!HasRight(31))
             SetOwnRecordRights();
-        if (module)
+        if (OneRecModule())
             OpenRecord();
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
-        Broker->ShowCodedMessage("W", "000001", {""}, false);
+        Broker->ShowCodedMessage("W", "000001");
+    }
+}
+
+void TfrmOneRec::RequestRecord()
+{
+    if (TdmOneRec* module = OneRecModule()) {
+        module->cdsMain().Close();
+        module->cdsMain().DataRequest(Variant::ArrayOf({Variant(""), Variant("")}));
     }
 }
 
@@ -221,12 +229,10 @@ void TfrmOneRec::OpenRecord()
             RecordReady = false;
         } else if (count == 1) {
             DecideRecordRights();
-            if (MayModify && (HostRights & 2) != 0) {
+            const bool editable = MayModify && (HostRights & 2) != 0;
+            if (editable)
                 cds.Edit();
-            } else if (auto* pages = dynamic_cast<TPageControl*>(FindComponent("PageCtrl"))) {
-                for (int i = 0; i < pages->PageCount(); ++i)
-                    pages->Pages(i)->SetEnabled(false);
-            }
+            ShowEditable(editable);
         } else {
             Broker->ShowCodedMessage("E", "100314");
             cds.SetReadOnly(true);
@@ -238,6 +244,34 @@ void TfrmOneRec::OpenRecord()
     } catch (const std::exception& error) {
         MessageBox(error.what(), "Error!!", MB_OK | MB_ICONERROR);
     }
+}
+
+void TfrmOneRec::ShowEditable(bool editable)
+{
+    auto* pages = dynamic_cast<TPageControl*>(FindComponent("PageCtrl"));
+    if (pages)
+        for (int i = 0; i < pages->PageCount(); ++i)
+            pages->Pages(i)->SetEnabled(editable);
+    if (auto* ok = dynamic_cast<TControl*>(FindComponent("btnOK")))
+        ok->SetEnabled(editable);
+    if (auto* status = dynamic_cast<TStatusBar*>(FindComponent("Status")); status && status->Panels().Count() > 1)
+        status->Panels().Items(1)->SetText(editable ? std::string() : ReadOnlyReason());
+    if (editable && pages && pages->ActivePage())
+        FocusFirstControl(*pages->ActivePage());
+}
+
+std::string TfrmOneRec::ReadOnlyReason() const
+{
+    const bool noRight = !MayModify;
+    std::string text = noRight ? GBText(u8"只能浏览: 您没有修改这笔信息的权限") : GBText(u8"只能浏览: 主程序不允许修改");
+    GetPackageText("TfrmOneRec", noRight ? "sNoModifyRight" : "sHostReadOnly", text, true, text);
+    return text;
+}
+
+void TfrmOneRec::FocusFirstControl(TWinControl& page)
+{
+    if (TWinControl* first = page.FindNextControl(nullptr, true, true, false); first && first->CanFocus())
+        FocusControl(first);
 }
 
 void TfrmOneRec::DecideRecordRights()
@@ -259,6 +293,13 @@ void TfrmOneRec::DecideRecordRights()
     RecordRight2 = HasRight(first + 1);
     RecordRight3 = HasRight(first + 2);
     RecordRight4 = HasRight(first + 3);
+}
+
+bool TfrmOneRec::EnterMovesFocus() const
+{
+    const TdmOneRec* module = OneRecModule();
+    return module && module->cdsMain().State() != dsBrowse && ActiveControl()
+        && !dynamic_cast<const TButton*>(ActiveControl());
 }
 
 void TfrmOneRec::FormKeyPress(TObject*, char& key)
@@ -283,15 +324,38 @@ bool TfrmOneRec::SaveRecord()
     if (!module)
         return false;
     TwwClientDataSet& cds = module->cdsMain();
-    if (cds.State() == dsEdit || cds.State() == dsInsert)
+    // An untouched record is not written: a write would name this user as
+    // its modifier and make everyone else's copy stale.
+    if (cds.State() == dsEdit && !TdmOneRec::UserChanged(cds))
+        cds.Cancel();
+    else if (cds.State() == dsEdit || cds.State() == dsInsert)
         cds.Post();
+    if (cds.Active() && cds.ChangeCount() == 0)
+        return true;
+    module->RowChangedByOther = false;
+    bool saved = false;
     try {
-        return module->SaveDataSet(&cds);
+        saved = module->SaveDataSet(&cds);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
         Broker->ShowCodedMessage("E", "000008");
         return false;
+    }
+    if (!saved && module->RowChangedByOther)
+        ShowStoredRecord();
+    return saved;
+}
+
+void TfrmOneRec::ShowStoredRecord()
+{
+    try {
+        RequestRecord();
+        OpenRecord();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        Broker->ShowCodedMessage("W", "000001");
     }
 }
 
@@ -301,7 +365,8 @@ bool TfrmOneRec::ConfirmCancel()
     if (!module || !module->cdsMain().Active())
         return true;
     TwwClientDataSet& cds = module->cdsMain();
-    if (cds.Modified() && Broker->ShowCodedMessage("C", "000002") != mrOk)
+    // The question's default keeps the changes: Enter must not lose work.
+    if (TdmOneRec::UserChanged(cds) && Broker->ShowCodedMessage("C", "000002", {""}, true, kButtonCancel) != mrOk)
         return false;
     cds.Cancel();
     cds.CancelUpdates();
@@ -355,6 +420,21 @@ void TfrmOneRec::btnCancelClick(TObject*)
     SetModalResult(mrCancel);
     if (!Modal())
         Close();
+}
+
+void TfrmOneRec::WndProc(TMessage& message)
+{
+    // The title bar's close and Alt+F4 are the user's cancel: the same
+    // question, the same outcome.
+    if (message.Msg == WM_CLOSE) {
+        btnCancelClick(this);
+        return;
+    }
+    // While editing, Enter moves through the controls (FormKeyPress); the
+    // default button takes it only when a button has the focus.
+    if (message.Msg == CM_DIALOGKEY && message.WParam == VK_RETURN && EnterMovesFocus())
+        return;
+    TfrmRadical::WndProc(message);
 }
 
 void TfrmOneRec::FormPaint(TObject* sender)

@@ -1,4 +1,5 @@
 inherited frmOneRec: TfrmOneRec
+  BorderIcons = []
   BorderStyle = bsDialog
   Caption = 'frmOneRec'
   ClientHeight = 289
@@ -54,6 +55,7 @@ inherited frmOneRec: TfrmOneRec
       Width = 61
       Height = 23
       Caption = '保存'
+      Default = True
       TabOrder = 0
       OnClick = btnOKClick
     end

@@ -72,8 +72,20 @@ class TfrmOneRec : public TfrmRadical {
     void btnOKClick(plat::TObject* sender);
     void btnCancelClick(plat::TObject* sender);
 
+    void WndProc(plat::TMessage& message) override;
+
 private:
+    // Closes cdsMain and sends its provider the data request of a fetch.
+    void RequestRecord();
     void OpenRecord();
+    // After a conflict: the record as stored now, editable again.
+    void ShowStoredRecord();
+    // Pages, the save button and the status bar's reason follow whether the
+    // record may be changed; an editable record takes the focus.
+    void ShowEditable(bool editable);
+    std::string ReadOnlyReason() const;
+    bool EnterMovesFocus() const;
+    void FocusFirstControl(plat::TWinControl& page);
     void DecideRecordRights();
     void SetOwnRecordRights();
     void ColorRequiredFields();

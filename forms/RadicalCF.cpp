@@ -30,6 +30,7 @@
 #include "forms/LookupParam.h"
 #endif
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qvx {
@@ -277,6 +278,9 @@ void TfrmRadical::GetPackageText(const std::string& packageName, const std::stri
 TModalResult TfrmRadical::ShowMessageDialog(const std::string& text, TMsgDlgType dialogType,
                                             TMsgDlgButtons buttons) const
 {
+    // The broker's dialog speaks the interface language on its buttons too.
+    if (Broker && !text.empty())
+        return Broker->ShowMessageDialog(text, dialogType, buttons, kButtonOK);
     return TQVForm::ShowMessageDialog(text, dialogType, buttons);
 }
 
@@ -345,7 +349,7 @@ bool TfrmRadical::StartProgram(const Variant& params)
         DataModule->LocalizeFields();
         ApplyDerivedLanguagePackages(*DataModule);
     }
-    SetCaption(Broker->ProgramName() + "[" + Broker->GetSysInfo("QVX002") + "]");
+    SetCaption(Broker->ProgramName() + "[" + CaptionCompanyName() + "]");
     QvConverter().ConvertFormCaption(*this);
     AfterStart();
     HostWindow = HWND(StartParam(params, 3).IsClear() ? 0 : StartParam(params, 3).AsInteger());
@@ -445,6 +449,17 @@ void TfrmRadical::FormKeyPress(TObject*, char& key)
         return;
     key = 0;
     SelectNext(ActiveControl(), true, true);
+}
+
+std::string TfrmRadical::CaptionCompanyName() const
+{
+    std::string name = Broker->GetSysInfo("QVX002");
+    // An English interface cannot show the company's GB name: it would read
+    // as accented Latin letters, so the company is named by its ID.
+    const bool doubleByte = std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; });
+    if (GetUICodePage() == "437" && doubleByte)
+        name = Broker->CompanyID;
+    return name;
 }
 
 void TfrmRadical::WndProc(TMessage& message)

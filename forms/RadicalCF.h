@@ -164,6 +164,9 @@ class TfrmRadical : public TQVForm, public IProgramForm, public IBrokerForm, pub
     bool CheckRequiredFields(plat::TDataSet*) override { return true; }
 
     void WndProc(plat::TMessage& message) override;
+    // The company as the caption names it: QVX002, or the company ID where
+    // the interface's code page cannot show that name.
+    std::string CaptionCompanyName() const;
 
 protected:
     void CreateParams(plat::TCreateParams& params) override;

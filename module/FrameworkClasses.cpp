@@ -1,9 +1,11 @@
 #include "module/FrameworkClasses.h"
 
 #include "controls/ControlClasses.h"
+#include "controls/GlyphLibrary.h"
 #include "data/DataClasses.h"
 #include "forms/FormClasses.h"
 #include "language/LanguageClasses.h"
+#include "module/DLLFunc.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/FormResources.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -37,6 +39,20 @@ void RegisterFrameworkClasses()
     RegisterQvxControls();
     RegisterLanguageClasses();
     RegisterFormClasses();
+    BindModuleGlyphLibrary();
+}
+
+void BindModuleGlyphLibrary()
+{
+    if (BoundGlyphLibrary())
+        return;
+    // The buttons' pictures come from the glyph library; without it the
+    // module refuses to start, once, instead of every button failing.
+    try {
+        BindGlyphLibrary();
+    } catch (const std::exception& e) {
+        ModuleLoadFailure() = e.what();
+    }
 }
 
 void UnRegisterFrameworkClasses()
@@ -50,6 +66,7 @@ void UnRegisterFrameworkClasses()
         }
     }
     UnRegisterDataSetFieldClasses();
+    UnbindGlyphLibrary();
 }
 
 } // namespace qvx

@@ -18,6 +18,7 @@ constexpr SystemMessage kMessages[] = {
         "You have no rights for this program. Please contact the system administrator." },
     { "E", "000005", "日期错误,请重新输入!", "Invalid day or date. Please enter it again." },
     { "E", "000008", "资料保存失败!", "The record could not be saved." },
+    { "E", "000009", "您没有修改这笔资料的权限,资料未保存!", "You have no right to modify this record; it was not saved." },
     { "E", "000015", "读取不到系统安装设定,请重新安装系统!",
         "The installation settings cannot be found. Please reinstall the system." },
     { "E", "000016", "未设定应用服务器,请检查客户端设定档!",

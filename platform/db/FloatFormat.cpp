@@ -2,6 +2,7 @@
 
 #include "platform/core/StrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -70,15 +71,29 @@ Picture Analyse(std::string_view section)
     return p;
 }
 
+// A double holds 15 significant decimal digits; more decimals than that
+// show the binary representation's noise (123456789012.35 as ...012.3500061).
+constexpr int kSignificantDigits = 15;
+
+int ShownDecimals(double magnitude, int wanted)
+{
+    if (magnitude == 0 || !std::isfinite(magnitude))
+        return wanted;
+    const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    return std::clamp(kSignificantDigits - integerDigits, 0, wanted);
+}
+
 std::string Digits(double magnitude, const Picture& p)
 {
     std::vector<char> buffer(400);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", p.maxFrac, magnitude);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", ShownDecimals(magnitude, p.maxFrac), magnitude);
     std::string text = buffer.data();
     std::string whole = text.substr(0, text.find('.'));
     std::string frac = text.find('.') == std::string::npos ? std::string() : text.substr(text.find('.') + 1);
     while (static_cast<int>(frac.size()) > p.minFrac && !frac.empty() && frac.back() == '0')
         frac.pop_back();
+    while (static_cast<int>(frac.size()) < p.minFrac)
+        frac.push_back('0');
     if (whole == "0" && p.minInt == 0)
         whole.clear();
     while (static_cast<int>(whole.size()) < p.minInt)

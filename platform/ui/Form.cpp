@@ -24,6 +24,14 @@ const TTypeInfo& FormBorderStyleTypeInfo()
     return type;
 }
 
+const TTypeInfo& BorderIconsTypeInfo()
+{
+    static const TTypeInfo element
+        = TTypeInfo::Enumeration("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+    static const TTypeInfo type = TTypeInfo::SetOf("TBorderIcons", element);
+    return type;
+}
+
 const TTypeInfo& PositionTypeInfo()
 {
     static const TTypeInfo type = TTypeInfo::Enumeration(
@@ -144,8 +152,30 @@ void TCustomForm::SetWindowState(TWindowState state)
 void TCustomForm::SetBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
-    if (Peer())
-        Peer()->SetFrameless(style == TFormBorderStyle::bsNone);
+    ApplyFrame();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    ApplyFrame();
+}
+
+void TCustomForm::ApplyFrame()
+{
+    if (!Peer())
+        return;
+    using S = TFormBorderStyle;
+    const S style = m_borderStyle;
+    TWindowFrame frame;
+    frame.Frameless = style == S::bsNone;
+    frame.Resizable = style == S::bsSizeable || style == S::bsSizeToolWin;
+    // Dialog and tool windows never offer minimise or maximise, whatever
+    // their icons say; a fixed frame cannot maximise either.
+    const bool plain = style == S::bsSingle || style == S::bsSizeable;
+    frame.Minimize = plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMinimize);
+    frame.Maximize = frame.Resizable && plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMaximize);
+    Peer()->SetFrame(frame);
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu)
@@ -225,7 +255,7 @@ void TCustomForm::PlaceOnScreen()
 void TCustomForm::CreateHandle()
 {
     TWinControl::CreateHandle();
-    Peer()->SetFrameless(m_borderStyle == TFormBorderStyle::bsNone);
+    ApplyFrame();
     Peer()->SetWindowState(int(m_windowState));
 }
 
@@ -431,6 +461,11 @@ bool TCustomForm::HandleDialogKey(TMessage& message)
     auto key = std::uint16_t(message.WParam);
     auto shift = TShiftState(message.LParam);
     TWinControl* current = m_focusedControl == this ? nullptr : m_focusedControl;
+    // Alt+F4 asks the window to close, as the desktop's close does.
+    if (key == VK_F4 && (shift & (ssAlt | ssCtrl | ssShift)) == ssAlt) {
+        PostMessage(Handle(), WM_CLOSE);
+        return true;
+    }
     if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
         SelectNext(current, !(shift & ssShift), true);
         return true;
@@ -504,6 +539,8 @@ const TClassInfo& TForm::StaticClass()
     static const TClassInfo& info = [] () -> const TClassInfo& {
         TClassBuilder<TForm, TCustomForm> b("TForm");
         b.Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+            .Ordinal("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons, BorderIconsTypeInfo(),
+                     std::int64_t(biSystemMenu | biMinimize | biMaximize))
             .Ordinal("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, FormBorderStyleTypeInfo(),
                      TFormBorderStyle::bsSizeable);
         props::Caption(b);

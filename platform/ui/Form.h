@@ -28,6 +28,14 @@ enum : int {
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : unsigned {
+    biSystemMenu = 1u << 0,
+    biMinimize = 1u << 1,
+    biMaximize = 1u << 2,
+    biHelp = 1u << 3,
+};
+using TBorderIcons = unsigned;
+
 enum class TPosition {
     poDesigned,
     poDefault,
@@ -75,6 +83,8 @@ class TCustomForm : public TWinControl {
     void SetWindowState(TWindowState state);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
     void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons icons);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
     bool Scaled() const { return m_scaled; }
@@ -149,6 +159,8 @@ private:
     void CloseModal();
     void PlaceOnScreen();
     void SetActive(bool active);
+    // The desktop's frame as the border style and icons ask for it.
+    void ApplyFrame();
 
     bool m_keyPreview = false;
     TWinControl* m_activeControl = nullptr;
@@ -163,6 +175,7 @@ private:
     bool m_active = false;
     TWindowState m_windowState = TWindowState::wsNormal;
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition m_position = TPosition::poDesigned;
     bool m_scaled = true;
     int m_pixelsPerInch = kScreenPixelsPerInch;

@@ -151,6 +151,41 @@ void TListItems::Clear()
     m_view.Invalidate();
 }
 
+const TClassInfo& TListItems::StaticClass()
+{
+    static const TClassInfo& info = TClassBuilder<TListItems, TPersistent>("TListItems")
+        .Integer("Count", &TListItems::Count, nullptr, 0).Stored(false)
+        .Build();
+    return info;
+}
+
+void TListItems::Assign(const TPersistent& source)
+{
+    const auto* other = dynamic_cast<const TListItems*>(&source);
+    if (!other)
+        return TPersistent::Assign(source);
+    if (other == this)
+        return;
+    Clear();
+    for (int i = 0; i < other->Count(); ++i) {
+        const TListItem& from = *other->Item(i);
+        TListItem* item = Add();
+        item->SetCaption(from.Caption());
+        item->SubItems().Assign(from.SubItems());
+        item->SetImageIndex(from.ImageIndex());
+        item->SetData(from.Data());
+    }
+}
+
+void TListItems::Sort(const std::function<bool(const TListItem&, const TListItem&)>& less)
+{
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&less](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
+                         return less(*a, *b);
+                     });
+    m_view.Invalidate();
+}
+
 int TListItems::IndexOf(const TListItem* item) const
 {
     for (int i = 0; i < Count(); ++i)

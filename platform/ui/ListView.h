@@ -4,6 +4,7 @@
 #include "platform/core/StringList.h"
 #include "platform/ui/WinControl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,9 +76,15 @@ private:
     void* m_data = nullptr;
 };
 
-class TListItems {
-public:
+// The items of a list view; published so that property access by name
+// reaches them, and assignable from another view's items.
+class TListItems : public TPersistent {
+    PLAT_CLASS(TListItems)
+
     explicit TListItems(TListView& view) : m_view(view) {}
+
+    // Copies captions, sub-items, images and data of another TListItems.
+    void Assign(const TPersistent& source) override;
 
     int Count() const { return int(m_items.size()); }
     TListItem* Item(int index) const;
@@ -86,6 +93,9 @@ public:
     void Delete(int index);
     void Clear();
     int IndexOf(const TListItem* item) const;
+    // Puts the items in the order of less (stable); each item keeps its
+    // identity, so pointers to items stay valid.
+    void Sort(const std::function<bool(const TListItem&, const TListItem&)>& less);
 
 private:
     TListView& m_view;

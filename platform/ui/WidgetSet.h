@@ -18,6 +18,14 @@ struct THintInfo {
     int HidePause = 2500; // milliseconds the hint stays
 };
 
+// How the desktop frames a top-level window.
+struct TWindowFrame {
+    bool Frameless = false; // no frame at all (menus, drop-down lists)
+    bool Resizable = true; // the user may change the size
+    bool Minimize = true;
+    bool Maximize = true;
+};
+
 // The toolkit window behind one windowed control. It mirrors what the control
 // tells it and reports input back to the control as window messages; it
 // decides nothing itself.
@@ -35,8 +43,8 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     virtual void SetWindowState(int state) = 0;
     virtual void SetModal(bool modal) = 0;
-    // A top-level window without the desktop's frame (menus, drop-down lists).
-    virtual void SetFrameless(bool frameless) = 0;
+    // The frame of a top-level window; child windows ignore it.
+    virtual void SetFrame(const TWindowFrame& frame) = 0;
     virtual void Invalidate() = 0;
     // Paints at once what is invalid.
     virtual void Update() = 0;

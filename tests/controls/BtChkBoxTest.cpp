@@ -3,6 +3,7 @@
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -211,6 +212,28 @@ TEST_F(BitCheckBoxTest, ADisabledCaptionIsEmbossedWhenThreeDimensional)
     auto flat = test::Render(*box);
     EXPECT_EQ(test::CountPixels(*flat, clBtnHighlight, area), 0);
     EXPECT_GT(test::CountPixels(*flat, clGrayText, area), 0);
+}
+
+// A box on a disabled page cannot be changed, so it is drawn as disabled
+// (grey caption, the strip's disabled image) although it is enabled itself.
+TEST_F(BitCheckBoxTest, ABoxInADisabledParentLooksDisabled)
+{
+    auto* page = Add<TPanel>("pnlPage", 0, 0);
+    page->SetBounds(0, 0, 200, 60);
+    box->SetParent(page);
+    box->SetWidth(150);
+    box->SetCaption("Apply");
+    auto strip = Strip(38, 19, {clRed, clLime});
+    box->SetUncheckedGlyph(strip.get());
+    box->SetHeight(21);
+    const TRect area = Bounds(23, 0, 127, 21);
+    EXPECT_EQ(test::CountPixels(*test::Render(*box), clGrayText, area), 0);
+    page->SetEnabled(false);
+    ASSERT_TRUE(box->Enabled());
+    auto image = test::Render(*box);
+    EXPECT_GT(test::CountPixels(*image, clGrayText, area), 0);
+    EXPECT_EQ(test::CountPixels(*image, clRed, box->PictureRect()), 0);
+    EXPECT_GT(test::CountPixels(*image, clLime, box->PictureRect()), 0);
 }
 
 TEST_F(BitCheckBoxTest, ResourcesCreateItByName)

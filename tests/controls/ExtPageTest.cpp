@@ -86,6 +86,18 @@ TEST_F(ExtPageControlTest, TheActiveTabIsShrunkAndInTheActiveCaptionColours)
     EXPECT_EQ(test::CountPixels(*image, clActiveCaption, second.Inflate(-3, -3)), 0);
 }
 
+// A tab is as wide as its caption in the plain font; the active tab's bold
+// caption must not run into (and be cut at) the tab's edges.
+TEST_F(ExtPageControlTest, TheActiveTabsCaptionStaysInsideItsTab)
+{
+    pages->Pages(0)->SetCaption("Work-order system parameters");
+    TRect inner = pages->TabRect(0).Inflate(-2, -2);
+    auto image = test::Render(*pages);
+    EXPECT_GT(test::CountPixels(*image, clCaptionText, inner), 0);
+    EXPECT_EQ(test::CountPixels(*image, clCaptionText, TRect{inner.Left, inner.Top, inner.Left + 1, inner.Bottom}), 0);
+    EXPECT_EQ(test::CountPixels(*image, clCaptionText, TRect{inner.Right - 1, inner.Top, inner.Right, inner.Bottom}), 0);
+}
+
 TEST_F(ExtPageControlTest, OnDrawTabReplacesTheDefaultDrawing)
 {
     std::vector<std::string> calls;

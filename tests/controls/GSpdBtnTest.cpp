@@ -92,6 +92,23 @@ TEST_F(GSpeedButtonTest, ALibraryFailureIsShownAndTheNumberKept)
     EXPECT_EQ(button->Caption(), "3");
 }
 
+// Nothing binds the library on first use: without a binding (its load was
+// refused and reported once, where the module was loaded) every button shows
+// its number and none opens a dialog of its own.
+TEST_F(GSpeedButtonTest, WithoutABindingButtonsShowTheirNumbersSilently)
+{
+    UnbindGlyphLibrary();
+    test::DialogRecorder dialogs;
+    auto* second = Add<TGSpeedButton>("btnNext", 40, 10);
+    button->SetGlyphIndex(8);
+    second->SetGlyphIndex(9);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(button->Caption(), "8");
+    EXPECT_EQ(second->Caption(), "9");
+    EXPECT_EQ(BoundGlyphLibrary(), nullptr);
+    EXPECT_THROW(GlyphLibrary(), plat::Exception);
+}
+
 TEST_F(GSpeedButtonTest, AMissingLibraryIsNamed)
 {
     try {

@@ -340,6 +340,44 @@ TEST_F(SelectPanelTest, DuplicatesGoByTheirCase)
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Abc", "x"}));
 }
 
+// A sorted list stays sorted as items come and are renamed, and an item
+// keeps its own sub-items when it moves.
+TEST_F(SelectPanelTest, ASortedListStaysSorted)
+{
+    panel->SetStyle(sp_Discrete);
+    panel->SetSortListBox(true);
+    AddItems({{"c", "3"}, {"a", "1"}});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "c"}));
+    TListItem* item = panel->Items().Add();
+    item->SetCaption("b");
+    item->SubItems().Add("2");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(item->SubItems()[0], "2");
+    panel->Items().Item(0)->SetCaption("z");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "c", "z"}));
+    EXPECT_EQ(panel->Items().Item(2)->SubItems()[0], "1");
+    panel->SetSortListBox(false);
+    panel->Items().Add()->SetCaption("a");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "c", "z", "a"})) << "unsorted again";
+}
+
+TEST_F(SelectPanelTest, TheItemsArePublished)
+{
+    panel->SetStyle(sp_Discrete);
+    AddItems({{"MB001", "Scrap"}});
+    ASSERT_TRUE(IsPublishedProp(*panel, "Items"));
+    auto* items = dynamic_cast<TListItems*>(GetObjectProp(*panel, FindPropInfo(*panel, "Items")));
+    ASSERT_EQ(items, &panel->Items());
+    auto* other = Add<TSelectPanel>("selOther", 10, 200);
+    other->SetStyle(sp_Discrete);
+    SetObjectProp(*other, FindPropInfo(*other, "Items"), items);
+    ASSERT_EQ(other->Items().Count(), 1);
+    EXPECT_EQ(other->Items().Item(0)->Caption(), "MB001");
+    EXPECT_EQ(other->Items().Item(0)->SubItems()[0], "Scrap");
+    SetObjectProp(*other, FindPropInfo(*other, "Items"), nullptr);
+    EXPECT_EQ(other->Items().Count(), 0);
+}
+
 TEST_F(SelectPanelTest, AColumnClickSortsAndASecondOneReverses)
 {
     panel->SetStyle(sp_Discrete);

@@ -115,9 +115,10 @@ TEST_F(ConnectServerTest, ConflictWithAnotherSessionIsReconciledAndTheFirstSaveK
     const std::string flipped = original == "Y" ? "N" : "Y";
     const double flag = main.FieldByName("FLAG")->AsFloat();
     main.Edit();
-    EXPECT_EQ(main.FieldByName("FLAG")->AsFloat(), flag + 1);
-    EXPECT_EQ(main.FieldByName("MODIFIER")->AsString(), "ADMIN");
     main.FieldByName("MB001")->SetAsString(flipped);
+    main.Post();
+    EXPECT_EQ(main.FieldByName("FLAG")->AsFloat(), flag + 1) << "the posted change is stamped";
+    EXPECT_EQ(main.FieldByName("MODIFIER")->AsString(), "ADMIN");
 
     appsv::testing::ServerClient other(0, "ADMIN");
     ASSERT_EQ(other.Connect(), 0);

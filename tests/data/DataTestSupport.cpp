@@ -122,6 +122,8 @@ DialogAnswerer::DialogAnswerer(std::string button)
                     seen.DefaultButton = button->Name();
             }
         }
+        if (dialog.ActiveControl())
+            seen.FocusedButton = dialog.ActiveControl()->Name();
         Seen.push_back(seen);
         ClickButton(dialog, Button);
     });

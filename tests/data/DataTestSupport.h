@@ -100,6 +100,7 @@ struct DialogSeen {
     std::string Message;
     std::map<std::string, std::string> ButtonCaptions; // by button name
     std::string DefaultButton;
+    std::string FocusedButton; // the control that has the focus when shown
     std::string FontName;
     int FontCharset = 0;
 };

@@ -3,6 +3,7 @@
 #include "environment/AlertLogs.h"
 #include "environment/GBText.h"
 #include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/Field.h"
 #include "platform/db/NumericFields.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -101,18 +102,61 @@ TEST_F(OneRecTest, ConflictIsCancelledWithThePackageTextOrTheDefault)
     }
 }
 
-TEST_F(OneRecTest, OtherRefusalShowsTheServerMessageConverted)
+// The engine's text of a refusal is for the log; the user is told by the
+// system's coded message, the one of a missing right where that was the cause.
+// The stored row's MODIFIER and MODI_DATE say who saved the record since it
+// was read, in the package's words; the dataset holds the stored values.
+TEST_F(OneRecTest, ConflictNamesWhoSavedTheRecordAndWhen)
 {
-    form->Convert = [](const std::string& text) { return "[" + text + "]"; };
-    provider->RefuseRows("MB001", Variant("A"), 10301, "no right");
+    form->PackageTexts["TdmOneRec.sCancel"] = "changed elsewhere";
+    form->PackageTexts["TdmOneRec.sSavedBy"] = "by %s at %s";
+    module->DateKind = 1;
+    module->DateSeparator = "-";
     main().Open();
     main().Edit();
     field("QTY").SetAsFloat(9);
+    provider->SetValue(0, "MODIFIER", Variant("USER09"));
+    provider->SetValue(0, "MODI_DATE", Variant("20261218093000000"));
+    provider->SetValue(0, "FLAG", Variant(42.0));
+    module->RowChangedByOther = false;
     EXPECT_FALSE(module->SaveDataSet(&main()));
     ASSERT_EQ(form->Dialogs.size(), 1u);
-    EXPECT_EQ(form->Dialogs[0].Text, "[no right]");
-    EXPECT_EQ(form->Dialogs[0].Type, TMsgDlgType::mtError);
-    EXPECT_EQ(main().ChangeCount(), 1) << "the default action keeps the change";
+    EXPECT_EQ(form->Dialogs[0].Text, "changed elsewhere\r\nby USER09 at 2026-12-18 09:30:00:000");
+    EXPECT_TRUE(module->RowChangedByOther);
+}
+
+TEST_F(OneRecTest, OtherRefusalShowsACodedMessageAndLogsTheServersText)
+{
+    TestInstallation installation;
+    installation.SetPivotra("ClientPath", installation.Root());
+    SetAlertLogClock([] { return EncodeDate(2026, 12, 18); });
+    auto messages = std::make_shared<TTestHost>();
+    messages->Messages["E000009"] = "no right to modify";
+    messages->Messages["E000008"] = "not saved";
+    broker->Manager = Variant(DispatchRef(messages));
+    struct Case {
+        int Code;
+        const char* Shown;
+    };
+    for (const Case c : {Case{10301, "no right to modify"}, Case{10303, "not saved"}}) {
+        provider->ClearRefusals();
+        provider->RefuseRows("MB001", Variant("A"), c.Code, "engine text " + std::to_string(c.Code));
+        main().Close();
+        main().Open();
+        main().Edit();
+        field("QTY").SetAsFloat(9);
+        DialogAnswerer answerer;
+        EXPECT_FALSE(module->SaveDataSet(&main()));
+        ASSERT_EQ(answerer.Seen.size(), 1u) << c.Code;
+        EXPECT_EQ(Trim(answerer.Seen[0].Message), c.Shown);
+        EXPECT_TRUE(form->Dialogs.empty());
+        EXPECT_EQ(main().ChangeCount(), 1) << "the default action keeps the change";
+        main().CancelUpdates();
+    }
+    SetAlertLogClock(nullptr);
+    const std::string log = installation.ReadFile("Log/Alert_Class OneRecCD-reconcile_20261218.log");
+    EXPECT_NE(log.find("10301 engine text 10301"), std::string::npos) << log;
+    EXPECT_NE(log.find("10303 engine text 10303"), std::string::npos) << log;
 }
 
 TEST_F(OneRecTest, ApplyThatRaisesIsLoggedAndPropagates)

@@ -1,4 +1,5 @@
 #include "data/KnlRadical.h"
+#include "data/OneRecCD.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/db/ObjectFields.h"
@@ -25,7 +26,7 @@ TEST_F(StampingTest, NewRecordGetsCompanyCreatorGroupStampAndFlagOne)
     EXPECT_TRUE(field("MODI_DATE").IsNull());
 }
 
-TEST_F(StampingTest, EditingRaisesFlagAndWrapsAt999)
+TEST_F(StampingTest, PostingAChangeRaisesFlagAndWrapsAt999)
 {
     struct Case {
         double stored;
@@ -36,31 +37,47 @@ TEST_F(StampingTest, EditingRaisesFlagAndWrapsAt999)
         main().Close();
         main().Open();
         main().Edit();
+        field("QTY").SetAsFloat(field("QTY").AsFloat() + 1);
+        main().Post();
         EXPECT_EQ(field("FLAG").AsFloat(), c.expected) << c.stored;
         EXPECT_EQ(field("MODIFIER").AsString(), "USER01");
         EXPECT_EQ(field("MODI_DATE").AsString(), kStamp);
         EXPECT_EQ(field("CREATOR").AsString(), "USER02") << "the creator stays";
-        main().Cancel();
+        main().CancelUpdates();
     }
 }
 
-TEST_F(StampingTest, EveryEditStampsButACancelledOneIsDiscarded)
+// Entering edit state is no change: only a post of a value the user changed
+// stamps, once per post.
+TEST_F(StampingTest, OnlyAPostedChangeStamps)
 {
     main().Open();
     main().Edit();
+    EXPECT_EQ(field("FLAG").AsFloat(), 41.0);
+    EXPECT_FALSE(main().Modified());
+    main().Post();
+    EXPECT_EQ(field("FLAG").AsFloat(), 41.0) << "an untouched post";
+    EXPECT_TRUE(field("MODIFIER").IsNull());
+    main().Edit();
+    const double qty = field("QTY").AsFloat();
+    field("QTY").SetAsFloat(qty + 1);
+    field("QTY").SetAsFloat(qty);
+    EXPECT_FALSE(TdmOneRec::UserChanged(main())) << "changed and changed back";
     main().Cancel();
     main().Edit();
-    EXPECT_EQ(field("FLAG").AsFloat(), 42.0) << "the cancelled edit left nothing";
     field("QTY").SetAsFloat(2);
     main().Post();
+    EXPECT_EQ(field("FLAG").AsFloat(), 42.0) << "the cancelled edit left nothing";
     main().Edit();
+    field("QTY").SetAsFloat(3);
+    main().Post();
     EXPECT_EQ(field("FLAG").AsFloat(), 43.0);
 }
 
 TEST_F(StampingTest, MarkerVariantStampsOncePerSessionAndSaveRestoresTheSign)
 {
     provider->SetValue(0, "FLAG", Variant(5.0));
-    main().AfterEdit = {};
+    main().BeforePost = {};
     main().Open();
     for (int i = 0; i < 2; ++i) {
         main().Edit();
@@ -85,7 +102,7 @@ TEST_F(StampingTest, MarkerVariantStampsOncePerSessionAndSaveRestoresTheSign)
 TEST_F(StampingTest, MarkerVariantWraps999ToZero)
 {
     provider->SetValue(0, "FLAG", Variant(999.0));
-    main().AfterEdit = {};
+    main().BeforePost = {};
     main().Open();
     main().Edit();
     module->StampAuditFieldsOnce(&main());

@@ -26,6 +26,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Handles.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,24 @@ protected:
     bool destroyed = false;
 };
 
+// A record that cannot be fetched on show is warned about with W 000001;
+// answering Cancel ends the show silently, OK lets it go on.
+TEST_F(OneRecFormTest, AFailedFetchWarnsAndCancelEndsTheShowSilently)
+{
+    Start();
+    form->Hide();
+    form->OneRecModule()->cdsMain().Close();
+    form->OneRecModule()->cdsMain().SetProviderName("pvdNoSuch");
+    answerer.Button = "Cancel";
+    EXPECT_THROW(form->Show(), plat::EAbort);
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    EXPECT_EQ(plat::Trim(answerer.Seen[0].Message), "message W000001");
+    form->Hide();
+    answerer.Button = "OK";
+    EXPECT_NO_THROW(form->Show());
+    EXPECT_EQ(answerer.Seen.size(), 2u);
+}
+
 TEST_F(OneRecFormTest, AnEmptyRequiredFieldStopsTheSaveAndKeepsTheForm)
 {
     TfrmOneRecProbe::Required = "CDSMAIN: UDF01 , MB001";
@@ -212,6 +232,27 @@ constexpr const char* kLastOfFirstPage = "chkMB002";
 
 // Enter on the last control of the first page goes to the next page; on the
 // last page it goes to the next control.
+// Confirm is the default button, yet while editing Enter on a box moves to
+// the next control; only on a button does it press it.
+TEST_F(OneRecFormTest, EnterMovesOnUntilAButtonHasTheFocus)
+{
+    Start();
+    auto pressEnter = [this] {
+        plat::TWinControl* focused = form->ActiveControl();
+        ASSERT_NE(focused, nullptr);
+        if (plat::SendMessage(focused->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0) == 0)
+            plat::SendMessage(focused->Handle(), plat::WM_CHAR, '\r', 0);
+        plat::Application().ProcessMessages();
+    };
+    ASSERT_EQ(form->ActiveControl(), &Control("chk01")) << "the first box has the focus at start";
+    pressEnter();
+    EXPECT_EQ(form->ActiveControl(), &Control("chk02"));
+    EXPECT_FALSE(destroyed);
+    form->SetActiveControl(dynamic_cast<plat::TWinControl*>(&Control("btnOK")));
+    pressEnter();
+    EXPECT_TRUE(destroyed) << "Enter on Confirm confirms";
+}
+
 TEST_F(OneRecFormTest, EnterMovesThroughTheInputPages)
 {
     TfrmOneRecProbe::SecondPage = true;

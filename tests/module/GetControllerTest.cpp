@@ -29,6 +29,25 @@ TEST_F(GetControllerTest, WithoutAControllerClassRaisesTheInternalError)
     }
 }
 
+// A library whose main block could not bind what it needs (the glyph
+// library) hands out no controller and says why, each time it is asked.
+TEST_F(GetControllerTest, ALibraryThatFailedToLoadRefusesWithItsReason)
+{
+    RegisterDLLMTCtrller();
+    ModuleLoadFailure() = "Load Library libZoVazI5.so Error!";
+    for (int i = 0; i < 2; ++i) {
+        try {
+            std::unique_ptr<TDLLBaseController> controller(GetController());
+            ADD_FAILURE() << "a controller despite the failure";
+        } catch (const plat::Exception& error) {
+            EXPECT_EQ(error.Message(), "Load Library libZoVazI5.so Error!");
+        }
+    }
+    ModuleLoadFailure().clear();
+    std::unique_ptr<TDLLBaseController> controller(GetController());
+    EXPECT_NE(controller, nullptr);
+}
+
 TEST_F(GetControllerTest, AnswersANewMasterTableControllerEachTime)
 {
     RegisterDLLMTCtrller();

@@ -10,17 +10,21 @@
 
 #include "environment/GBText.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/Field.h"
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StatusBar.h"
 
@@ -30,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qvx {
 namespace {
@@ -97,6 +102,29 @@ protected:
         return texts;
     }
 
+    // Every column of the stored record, through a fresh session.
+    static std::vector<std::string> StoredRow()
+    {
+        appsv::testing::ServerClient reader(0, "ADMIN");
+        EXPECT_EQ(reader.Connect(), 0);
+        reader.Main().Open();
+        std::vector<std::string> row;
+        for (int i = 0; i < reader.Main().FieldCount(); ++i)
+            row.push_back(reader.Main().Fields(i)->FieldName() + "=" + reader.Main().Fields(i)->AsString());
+        return row;
+    }
+    bool Checked(const char* name) const { return plat::GetOrdProp(*Control(name), "Checked") != 0; }
+    std::string StatusText(int panel) const
+    {
+        auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
+        return status->Panels().Items(panel)->Text();
+    }
+    void CloseFromTitleBar() const
+    {
+        plat::SendMessage(controller->GetHandle(), plat::WM_CLOSE);
+        plat::Application().ProcessMessages();
+    }
+
     appsv::testing::DemoInstallation install;
     std::shared_ptr<test::TProgramHost> host = std::make_shared<test::TProgramHost>();
     test::DialogAnswerer answerer{"OK"};
@@ -114,11 +142,11 @@ TEST_F(WOPI27Test, TickingABoxAndConfirmingSavesTheRecordStamped)
     EXPECT_EQ(Control("btnCancel")->Left(), 202);
     // The program's own package names its page and save button after the
     // single-record form's package has named them generically.
-    EXPECT_EQ(plat::GetStrProp(*Control("btnOK"), "Caption"), GBText(u8"确认"));
+    EXPECT_EQ(plat::GetStrProp(*Control("btnOK"), "Caption"), GBText(u8"确认(&O)"));
     EXPECT_EQ(plat::GetStrProp(*Form()->FindComponent("Tbs1"), "Caption"), GBText(u8"设置工单系统参数"));
     auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
     EXPECT_EQ(status->Panels().Items(2)->Text(), "127.0.0.1 - 211");
-    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"取样数量记入已完工数量"));
+    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"取样数量记入已完工数量(&2)"));
     appsv::testing::ServerClient before(0, "ADMIN");
     ASSERT_EQ(before.Connect(), 0);
     const std::string old = before.StoredMB001();
@@ -213,9 +241,9 @@ TEST_F(WOPI27Test, Sys069NChangesOnlyTheCaptionOfChk02)
     host->Services->SysInfo = SysInfo("N");
     Start("ADMIN", "DEMO01");
     ASSERT_NE(Form(), nullptr);
-    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"破坏数量计入已完工数量"));
+    EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "Caption"), GBText(u8"破坏数量计入已完工数量(&2)"));
     EXPECT_EQ(plat::GetStrProp(*Control("chk02"), "DataField"), "MB002");
-    EXPECT_EQ(plat::GetStrProp(*Control("chk01"), "Caption"), GBText(u8"报废数量记入已完工数量"));
+    EXPECT_EQ(plat::GetStrProp(*Control("chk01"), "Caption"), GBText(u8"报废数量记入已完工数量(&1)"));
 }
 
 TEST_F(WOPI27Test, CancelWithAChangeAsks000002AndKeepsTheFormOnCancel)
@@ -233,6 +261,231 @@ TEST_F(WOPI27Test, CancelWithAChangeAsks000002AndKeepsTheFormOnCancel)
     plat::Application().ProcessMessages();
     EXPECT_TRUE(destroyed);
 }
+
+// Opening the form is no change: confirming or cancelling an untouched
+// record asks nothing and leaves the stored row exactly as it was.
+struct UntouchedCase {
+    const char* Button;
+    plat::TModalResult Result;
+};
+
+class WOPI27UntouchedTest : public WOPI27Test, public ::testing::WithParamInterface<UntouchedCase> {};
+
+TEST_P(WOPI27UntouchedTest, LeavesTheStoredRowAsItWas)
+{
+    const std::vector<std::string> before = StoredRow();
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    plat::TModalResult seen = plat::mrNone;
+    Form()->OnClose = [&seen, previous = Form()->OnClose](plat::TObject* sender, plat::TCloseAction& action) {
+        seen = dynamic_cast<plat::TCustomForm*>(sender)->ModalResult();
+        previous(sender, action);
+    };
+    Control(GetParam().Button)->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(seen, GetParam().Result);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(StoredRow(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WOPI27UntouchedTest,
+                         ::testing::Values(UntouchedCase{"btnOK", plat::mrOk}, UntouchedCase{"btnCancel", plat::mrCancel}));
+
+TEST_F(WOPI27Test, ABoxTickedAndClearedAgainIsNoChange)
+{
+    const std::vector<std::string> before = StoredRow();
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    Control("chk01")->Click();
+    Control("chk01")->Click();
+    Control("btnOK")->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(StoredRow(), before);
+}
+
+// The window's close (the title bar, Alt+F4) is the cancel button: the same
+// question with the same default, and the same outcome for each answer.
+TEST_F(WOPI27Test, ClosingTheWindowWithAChangeAsksAndKeepsTheFormUnlessDiscarded)
+{
+    const std::vector<std::string> before = StoredRow();
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    Control("chk01")->Click();
+    answerer.Button = "Cancel";
+    CloseFromTitleBar();
+    ASSERT_EQ(Messages(), std::vector<std::string>{"message C000002"});
+    EXPECT_EQ(answerer.Seen[0].DefaultButton, "Cancel") << "the default keeps the changes";
+    EXPECT_EQ(answerer.Seen[0].FocusedButton, "Cancel") << "Enter answers the focused button";
+    EXPECT_FALSE(destroyed);
+    EXPECT_NE(Form(), nullptr);
+    answerer.Button = "OK";
+    CloseFromTitleBar();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(StoredRow(), before);
+}
+
+TEST_F(WOPI27Test, ClosingTheWindowUntouchedAsksNothing)
+{
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    CloseFromTitleBar();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// Another session saves the record while the form shows it: the form is
+// told who saved it, shows what is stored now, and its next confirm writes
+// only a change made after that.
+TEST_F(WOPI27Test, AConflictNamesTheSaverAndShowsTheStoredValues)
+{
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    const bool shownMB001 = Checked("chk01");
+    appsv::testing::ServerClient other(0, "USER02");
+    ASSERT_EQ(other.Connect(), 0);
+    other.Main().Open();
+    other.EditMB001(shownMB001 ? "N" : "Y");
+    ASSERT_TRUE(other.Apply().empty());
+    const std::vector<std::string> saved = StoredRow();
+
+    Control("chk02")->Click();
+    plat::TModalHook answer;
+    answer = plat::Application().SetModalHook([&answer](plat::TCustomForm& dialog) {
+        if (const char* folder = std::getenv("QVX_SHOT_DIR"))
+            dialog.SaveToPng(std::string(folder) + "/wopi27-conflict.png");
+        answer(dialog);
+    });
+    Control("btnOK")->Click();
+    plat::Application().SetModalHook(answer);
+    plat::Application().ProcessMessages();
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    const test::DialogSeen& message = answerer.Seen[0];
+    EXPECT_NE(message.Message.find(GBText(u8"此笔信息已被他人更改或删除")), std::string::npos) << message.Message;
+    EXPECT_NE(message.Message.find("USER02"), std::string::npos) << message.Message;
+    EXPECT_NE(message.Message.find("2026/12/18 09:30:00"), std::string::npos) << message.Message;
+    EXPECT_EQ(message.ButtonCaptions.at("OK"), GBText(u8"确定"));
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(Checked("chk01"), !shownMB001) << "the stored value is shown";
+    EXPECT_EQ(StoredRow(), saved);
+
+    Control("btnOK")->Click();
+    plat::Application().ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(StoredRow(), saved) << "nothing new was changed, nothing is written";
+}
+
+struct ReadOnlyCase {
+    const char* User;
+    std::int32_t Flags;
+    const char8_t* Reason;
+};
+
+class WOPI27ReadOnlyTest : public WOPI27Test, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(WOPI27ReadOnlyTest, TheStatusBarSaysWhyAndConfirmIsDisabled)
+{
+    Start(GetParam().User, "DEMO01", GetParam().Flags);
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_FALSE(PageEnabled());
+    EXPECT_FALSE(Control("btnOK")->Enabled());
+    EXPECT_TRUE(Control("btnCancel")->Enabled());
+    EXPECT_FALSE(Control("chk01")->IsEnabledChain());
+    EXPECT_EQ(StatusText(1), GBText(GetParam().Reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, WOPI27ReadOnlyTest,
+    ::testing::Values(ReadOnlyCase{"USER01", kAllFlags, u8"只能浏览: 您没有修改这笔信息的权限"},
+                      ReadOnlyCase{"ADMIN", kAllFlags & ~kModifyFlag, u8"只能浏览: 主程序不允许修改"}));
+
+TEST_F(WOPI27Test, AnEditableRecordHasTheFocusOnItsFirstBoxAndNoReason)
+{
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(Form()->ActiveControl(), Control("chk01"));
+    EXPECT_TRUE(Control("btnOK")->Enabled());
+    EXPECT_EQ(StatusText(1), "");
+    EXPECT_NE(plat::GetOrdProp(*Control("btnOK"), "Default"), 0) << "drawn as the default button";
+}
+
+// The program in the interface language of each code page, as Chinese
+// (GB), Traditional Chinese (Big5) and English users see it: every caption
+// fits its control, and the English caption names the company by its ID.
+// QVX_SHOT_DIR=folder keeps a picture of each (docs/shots/).
+struct LanguageCase {
+    const char* UICodePage;
+    int SystemCodePage;
+    const char* Shot;
+};
+
+class WOPI27LanguageTest : public WOPI27Test, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void UseCodePages(const LanguageCase& c)
+    {
+        plat::TIniFile client(install.Folder() + "/client/PivotraC.ini");
+        client.WriteString("CodePage", "UICodePage", c.UICodePage);
+        client.UpdateFile();
+        plat::TIniFile store(install.StorePath());
+        store.WriteInteger("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", c.SystemCodePage);
+        store.UpdateFile();
+        plat::ResetAnsiCodePage();
+    }
+    ~WOPI27LanguageTest() override { plat::ResetAnsiCodePage(); }
+
+    // The room a caption needs in the control's font (the accelerator's
+    // ampersand is not drawn).
+    static int TextWidth(const plat::TControl& control, std::string text)
+    {
+        if (const auto amp = text.find('&'); amp != std::string::npos)
+            text.erase(amp, 1);
+        plat::TBitmap scratch(1, 1);
+        scratch.Canvas().Font().Assign(control.Font());
+        return scratch.Canvas().TextWidth(text);
+    }
+};
+
+TEST_P(WOPI27LanguageTest, EveryTextFitsItsControl)
+{
+    const LanguageCase& c = GetParam();
+    UseCodePages(c);
+    host->Services->ProgramRow = Variant::ArrayOf(
+        {GBText(u8"设置工单系统参数"), "", "", "", "", "", "", "N", "", "Set work-order system parameters"});
+    host->Services->SysInfo = test::SysInfoOf(
+        {{"SYS001", "1"}, {"SYS002", "/"}, {"SYS024", "2"}, {"QVX002", GBText(u8"示范公司").c_str()}});
+    Start("ADMIN", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+    constexpr int kBoxPicture = 20; // the check box's picture and its gap
+    for (const char* name : {"chk01", "chk02", "chkMB002"}) {
+        if (!Control(name))
+            continue; // the 7.x line has no MB011 box
+        const plat::TControl& box = *Control(name);
+        EXPECT_LE(TextWidth(box, plat::GetStrProp(box, "Caption")) + kBoxPicture, box.Width()) << name;
+        EXPECT_LE(box.Left() + box.Width(), Form()->ClientWidth()) << name;
+    }
+    for (const char* name : {"btnOK", "btnCancel"}) {
+        const plat::TControl& button = *Control(name);
+        EXPECT_LE(TextWidth(button, plat::GetStrProp(button, "Caption")) + 8, button.Width()) << name;
+    }
+    auto* status = dynamic_cast<plat::TStatusBar*>(Form()->FindComponent("Status"));
+    EXPECT_LE(TextWidth(*status, StatusText(0)) + 6, status->Panels().Items(0)->Width());
+    if (std::string(c.UICodePage) == "437") {
+        EXPECT_EQ(Form()->Caption(), "Set work-order system parameters[DEMO01]");
+        EXPECT_EQ(plat::GetStrProp(*Control("chk01"), "Caption"), "&Scrapped quantity counts as completed");
+    }
+    if (const char* folder = std::getenv("QVX_SHOT_DIR")) {
+        EXPECT_TRUE(Form()->SaveToPng(std::string(folder) + "/" + c.Shot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, WOPI27LanguageTest,
+                         ::testing::Values(LanguageCase{"936", 936, "wopi27-chs.png"},
+                                           LanguageCase{"950", 950, "wopi27-cht.png"},
+                                           LanguageCase{"437", 437, "wopi27-eng.png"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string("UI") + info.param.UICodePage;
+                         });
 
 } // namespace
 } // namespace qvx

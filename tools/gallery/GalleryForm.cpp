@@ -2,11 +2,20 @@
 
 #include "controls/ControlClasses.h"
 #include "controls/GlyphLibrary.h"
+#include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
+#include "environment/GBText.h"
 #include "platform/classes/FormResources.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/FieldClasses.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/ui/dbctrls/DbControlClasses.h"
+
+#include <tuple>
 
 namespace gallery {
 
@@ -30,6 +39,12 @@ TfrmGallery::TfrmGallery(TComponent* owner)
 
 void TfrmGallery::FormCreate(TObject*)
 {
+    FillList();
+    FillData();
+}
+
+void TfrmGallery::FillList()
+{
     auto* list = dynamic_cast<qvx::TSelectPanel*>(FindComponent("selList"));
     if (!list)
         return;
@@ -44,6 +59,39 @@ void TfrmGallery::FormCreate(TObject*)
     }
 }
 
+void TfrmGallery::FillData()
+{
+    auto* data = dynamic_cast<TClientDataSet*>(FindComponent("cdsGallery"));
+    if (!data)
+        return;
+    data->FieldDefs().Add("MB001", ftString, 1);
+    data->FieldDefs().Add("MB002", ftString, 1);
+    data->FieldDefs().Add("NAME", ftString, 20);
+    data->FieldDefs().Add("KIND", ftString, 1);
+    data->CreateDataSet();
+    for (auto [mb001, mb002, name, kind] : {std::tuple{"Y", "N", "Scrap", "A"}, {"N", "Y", "Sample", "B"}}) {
+        data->Append();
+        data->FieldByName("MB001")->SetAsString(mb001);
+        data->FieldByName("MB002")->SetAsString(mb002);
+        data->FieldByName("NAME")->SetAsString(name);
+        data->FieldByName("KIND")->SetAsString(kind);
+        data->Post();
+    }
+    data->First();
+#ifndef QVX_LINE7
+    // The labelled edits exist in the 9.x line only, so the resource cannot name them.
+    auto* group = dynamic_cast<TWinControl*>(FindComponent("grpData"));
+    auto* source = dynamic_cast<TDataSource*>(FindComponent("dsGallery"));
+    auto* edit = new qvx::TQvBtnDBEdit(this);
+    edit->SetName("edtDataLabelled");
+    edit->SetParent(group);
+    edit->SetBounds(60, 140, 110, 21);
+    edit->SetLabelCaption(qvx::GBText(u8"名称"));
+    edit->SetDataSource(source);
+    edit->SetDataField("NAME");
+#endif
+}
+
 void TfrmGallery::mnuExitClick(TObject*)
 {
     Close();
@@ -52,6 +100,8 @@ void TfrmGallery::mnuExitClick(TObject*)
 TfrmGallery* TfrmGallery::Create(const std::string& glyphLibrary)
 {
     RegisterUiClasses();
+    RegisterDbClasses();
+    RegisterDbControlClasses();
     qvx::RegisterQvxControls();
     RegisterClass(StaticClass());
     RegisterGalleryResources();

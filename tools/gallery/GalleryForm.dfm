@@ -2,7 +2,7 @@ object frmGallery: TfrmGallery
   Left = 0
   Top = 0
   Caption = 'QVX controls gallery'
-  ClientHeight = 520
+  ClientHeight = 640
   ClientWidth = 760
   Color = clBtnFace
   Font.Charset = GB2312_CHARSET
@@ -408,9 +408,100 @@ object frmGallery: TfrmGallery
       'Second')
     TabIndex = 0
   end
+  object cdsGallery: TClientDataSet
+  end
+  object dsGallery: TDataSource
+    DataSet = cdsGallery
+  end
+  object grpData: TGroupBox
+    Left = 8
+    Top = 420
+    Width = 744
+    Height = 196
+    Caption = 'Data-aware controls'
+    TabOrder = 20
+    object chkDataYes: TFDbCheckBox
+      Left = 10
+      Top = 22
+      Width = 160
+      Height = 17
+      AutoCaption = False
+      Caption = '报废数量记入已完工数量'
+      DataField = 'MB001'
+      DataSource = dsGallery
+      TabOrder = 0
+      ValueChecked = 'Y'
+      ValueUnchecked = 'N'
+    end
+    object chkDataStd: TDBCheckBox
+      Left = 10
+      Top = 46
+      Width = 160
+      Height = 17
+      Caption = 'TDBCheckBox'
+      DataField = 'MB002'
+      DataSource = dsGallery
+      TabOrder = 1
+      ValueChecked = 'Y'
+      ValueUnchecked = 'N'
+    end
+    object edtDataName: TDBEdit
+      Left = 10
+      Top = 72
+      Width = 160
+      Height = 21
+      DataField = 'NAME'
+      DataSource = dsGallery
+      TabOrder = 2
+    end
+    object cboDataKind: TDBComboBox
+      Left = 10
+      Top = 100
+      Width = 160
+      Height = 21
+      DataField = 'KIND'
+      DataSource = dsGallery
+      Items.Strings = (
+        'A'
+        'B')
+      TabOrder = 3
+    end
+    object rgpDataKind: TDBRadioGroup
+      Left = 180
+      Top = 16
+      Width = 120
+      Height = 70
+      Caption = 'TDBRadioGroup'
+      DataField = 'KIND'
+      DataSource = dsGallery
+      Items.Strings = (
+        'A'
+        'B')
+      Values.Strings = (
+        'A'
+        'B')
+      TabOrder = 4
+    end
+    object navData: TDBNavigator
+      Left = 180
+      Top = 100
+      Width = 120
+      Height = 25
+      DataSource = dsGallery
+      TabOrder = 5
+    end
+    object grdData: TwwDBGrid
+      Left = 310
+      Top = 16
+      Width = 424
+      Height = 170
+      DataSource = dsGallery
+      TabOrder = 6
+    end
+  end
   object stbStatus: TStatusBar
     Left = 0
-    Top = 501
+    Top = 621
     Width = 760
     Height = 19
     Panels = <

@@ -11,13 +11,18 @@ class TfrmGallery : public plat::TForm {
 
     explicit TfrmGallery(plat::TComponent* owner);
 
-    // Chosen values for the list panel, which a resource cannot hold.
+    // Values a resource cannot hold: the list panel's chosen values and the
+    // rows the data-aware controls show.
     void FormCreate(plat::TObject* sender);
     void mnuExitClick(plat::TObject* sender);
 
     // Registers the classes the resource names, binds the glyph library of
     // that name and creates the form from its resource.
     static TfrmGallery* Create(const std::string& glyphLibrary);
+
+private:
+    void FillList();
+    void FillData();
 };
 
 } // namespace gallery

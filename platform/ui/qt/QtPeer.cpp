@@ -226,8 +226,12 @@ QtPeer::~QtPeer()
 
 void QtPeer::SetBounds(const TRect& bounds)
 {
-    if (m_widget)
-        m_widget->setGeometry(bounds.Left, bounds.Top, std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
+    if (!m_widget)
+        return;
+    const int width = std::max(bounds.Width(), 0);
+    const int height = std::max(bounds.Height(), 0);
+    ApplySizeLimits(width, height);
+    m_widget->setGeometry(bounds.Left, bounds.Top, width, height);
 }
 
 void QtPeer::SetVisible(bool visible)
@@ -268,10 +272,44 @@ void QtPeer::SetModal(bool modal)
         m_widget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
 }
 
-void QtPeer::SetFrameless(bool frameless)
+void QtPeer::SetFrame(const TWindowFrame& frame)
 {
-    if (m_widget && m_widget->isWindow())
-        m_widget->setWindowFlag(Qt::FramelessWindowHint, frameless);
+    if (!m_widget || !m_widget->isWindow())
+        return;
+    constexpr Qt::WindowFlags kFrameHints = Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowMaximizeButtonHint;
+    Qt::WindowFlags flags = m_widget->windowFlags() & ~kFrameHints;
+    if (frame.Frameless) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        // The close button stays: closing is the form's own cancel.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (frame.Minimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (frame.Maximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    m_resizable = frame.Resizable || frame.Frameless;
+    const bool visible = m_widget->isVisible();
+    if (flags != m_widget->windowFlags())
+        m_widget->setWindowFlags(flags);
+    ApplySizeLimits(m_widget->width(), m_widget->height());
+    // Changing the flags of a shown window hides it.
+    if (visible && !m_widget->isVisible())
+        m_widget->show();
+}
+
+void QtPeer::ApplySizeLimits(int width, int height)
+{
+    if (!m_widget->isWindow())
+        return;
+    if (m_resizable) {
+        m_widget->setMinimumSize(0, 0);
+        m_widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        m_widget->setFixedSize(width, height);
+    }
 }
 
 void QtPeer::Invalidate()

@@ -63,7 +63,7 @@ public:
     void SetCursor(int cursor) override;
     void SetWindowState(int state) override;
     void SetModal(bool modal) override;
-    void SetFrameless(bool frameless) override;
+    void SetFrame(const TWindowFrame& frame) override;
     void Invalidate() override;
     void Update() override;
     void TakeFocus() override;
@@ -74,7 +74,11 @@ public:
     PeerWidget* Widget() const { return m_widget; }
 
 private:
+    // A window of fixed size keeps the size its control gives it.
+    void ApplySizeLimits(int width, int height);
+
     QPointer<PeerWidget> m_widget;
+    bool m_resizable = true;
 };
 
 // The Qt widget of a control's peer, creating the handle when needed.

@@ -337,6 +337,65 @@ TEST(WindowState, FollowsTheFormAndTheDesktop)
     form->Free();
 }
 
+// The border style and icons reach the desktop's frame: a dialog keeps its
+// size and offers neither minimise nor maximise, whatever the icons say.
+TEST(WindowFrame, FollowsTheBorderStyleAndIcons)
+{
+    struct Case {
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        bool Resizable;
+        bool Minimize;
+        bool Maximize;
+    };
+    const Case cases[] = {
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize, true, true, false},
+        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize | biMaximize, false, true, false},
+        {TFormBorderStyle::bsDialog, biSystemMenu | biMinimize | biMaximize, false, false, false},
+        {TFormBorderStyle::bsDialog, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TForm(nullptr);
+        form->SetBorderStyle(c.Style);
+        form->SetBorderIcons(c.Icons);
+        form->SetBounds(10, 10, 240, 160);
+        form->Show();
+        QWidget* window = qt::WidgetOf(*form);
+        const int index = int(&c - cases);
+        EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.Resizable) << index;
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), c.Minimize) << index;
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), c.Maximize) << index;
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << index;
+        EXPECT_TRUE(window->isVisible()) << index;
+        if (!c.Resizable) {
+            form->SetBounds(10, 10, 260, 170);
+            EXPECT_EQ(window->minimumSize(), QSize(260, 170)) << "the form may still size itself";
+        }
+        form->Free();
+        Application().ProcessMessages();
+    }
+}
+
+TEST(CloseActions, AltF4AsksTheWindowToCloseAsTheDesktopDoes)
+{
+    auto* form = new TForm(nullptr);
+    int queries = 0;
+    form->OnCloseQuery = [&queries](TObject*, bool& canClose) {
+        ++queries;
+        canClose = false;
+    };
+    form->Show();
+    form->Perform(CM_DIALOGKEY, VK_F4, LPARAM(ssAlt | ssCtrl));
+    Application().ProcessMessages();
+    EXPECT_EQ(queries, 0) << "Ctrl+Alt+F4 is no close";
+    form->Perform(CM_DIALOGKEY, VK_F4, LPARAM(ssAlt));
+    Application().ProcessMessages();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(form->Visible());
+    form->Free();
+}
+
 TEST(CloseActions, CloseQueryCanRefuse)
 {
     auto* form = new TForm(nullptr);

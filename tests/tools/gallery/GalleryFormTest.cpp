@@ -3,10 +3,16 @@
 #include "controls/BtChkBox.h"
 #include "controls/ExtPage.h"
 #include "controls/F2Button.h"
+#include "controls/FDbChkBox.h"
 #include "controls/GSpdBtn.h"
+#include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
+#include "platform/ui/dbctrls/DBEdit.h"
+#include "platform/ui/dbctrls/DBRadioGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +96,27 @@ TEST_F(GalleryFormTest, HoldsEveryControlOfTheFrameworkAndTheStandardOnes)
     EXPECT_EQ(Find<qvx::TSelectPanel>("selList").Style(), qvx::TSelectStyle::sp_Discrete);
     EXPECT_EQ(Find<qvx::TSelectPanel>("selList").Width(), 200) << "a panel read from a resource keeps its size";
     EXPECT_EQ(Find<qvx::TF2Button>("f2bCode").F2Control(), &Find<TWinControl>("edtCode"));
+}
+
+// The data-aware controls show the first of the gallery's rows and follow
+// the navigator.
+TEST_F(GalleryFormTest, TheDataAwareControlsShowTheGallerysRows)
+{
+    EXPECT_TRUE(Find<qvx::TFDbCheckBox>("chkDataYes").Checked());
+    EXPECT_FALSE(Find<TDBCheckBox>("chkDataStd").Checked());
+    EXPECT_EQ(Find<TDBEdit>("edtDataName").Text(), "Scrap");
+    EXPECT_EQ(Find<TDBRadioGroup>("rgpDataKind").ItemIndex(), 0);
+    EXPECT_NE(form->FindComponent("navData"), nullptr);
+    EXPECT_NE(form->FindComponent("grdData"), nullptr);
+    EXPECT_NE(form->FindComponent("cboDataKind"), nullptr);
+#ifndef QVX_LINE7
+    EXPECT_EQ(Find<qvx::TQvBtnDBEdit>("edtDataLabelled").Text(), "Scrap");
+#endif
+    Find<TDataSet>("cdsGallery").Next();
+    Application().ProcessMessages();
+    EXPECT_FALSE(Find<qvx::TFDbCheckBox>("chkDataYes").Checked());
+    EXPECT_EQ(Find<TDBEdit>("edtDataName").Text(), "Sample");
+    EXPECT_EQ(Find<TDBRadioGroup>("rgpDataKind").ItemIndex(), 1);
 }
 
 TEST_F(GalleryFormTest, TheImageIsNotBlank)
