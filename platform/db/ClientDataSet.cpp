@@ -551,8 +551,8 @@ void TClientDataSet::CreateDataSet()
 Variant TClientDataSet::Delta() const
 {
     CheckActive();
-    const Variant rows = m_store ? BuildDeltaRows(*m_store, FieldDefs().All()) : MakeList(0);
-    return MakeDeltaPacket(PacketFromDefs(FieldDefs().All()), rows);
+    Variant rows = m_store ? BuildDeltaRows(*m_store, FieldDefs().All()) : MakeList(0);
+    return MakeDeltaPacket(PacketFromDefs(FieldDefs().All()), std::move(rows));
 }
 
 int TClientDataSet::ChangeCount() const
