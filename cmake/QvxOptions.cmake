@@ -2,6 +2,13 @@
 # of the project through one interface library.
 add_library(qvx_options INTERFACE)
 target_compile_options(qvx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# GCC 12's optimiser warns about overlapping copies inside libstdc++'s own
+# std::string code (operator+ and append inlined at -O2 and above, GCC bug
+# 105329, fixed in GCC 13); none of these points at our code, and the
+# warning stays on in the unoptimised builds that turn warnings into errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(qvx_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
+endif()
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()
