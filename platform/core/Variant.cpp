@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace plat {
 
@@ -135,7 +138,10 @@ namespace {
 
 } // namespace
 
-Variant::Variant() = default;
+Variant::Variant()
+    : m_int(0)
+{
+}
 
 Variant::Variant(int value)
     : m_type(VarType::Integer)
@@ -197,7 +203,10 @@ Variant::Variant(DispatchRef object)
 {
 }
 
-Variant::~Variant() = default;
+Variant::~Variant()
+{
+    Reset();
+}
 
 Variant::Variant(const Variant& other)
 {
@@ -230,41 +239,48 @@ Variant& Variant::operator=(Variant&& other) noexcept
     return *this;
 }
 
+// Both take over into a variant that holds nothing (fresh or just Reset).
 void Variant::MoveFrom(Variant& other) noexcept
 {
+    switch (other.m_type) {
+    case VarType::String: new (&m_text) std::string(std::move(other.m_text)); break;
+    case VarType::Dispatch: new (&m_dispatch) DispatchRef(std::move(other.m_dispatch)); break;
+    case VarType::Array: m_array = std::exchange(other.m_array, nullptr); break;
+    case VarType::ByRef: m_ref = other.m_ref; break;
+    case VarType::Boolean: m_bool = other.m_bool; break;
+    case VarType::Float:
+    case VarType::Date: m_float = other.m_float; break;
+    default: m_int = other.m_int; break;
+    }
     m_type = other.m_type;
-    m_bool = other.m_bool;
-    m_int = other.m_int;
-    m_float = other.m_float;
-    m_text = std::move(other.m_text);
-    m_dispatch = std::move(other.m_dispatch);
-    m_array = std::move(other.m_array);
-    m_ref = other.m_ref;
     other.Reset();
-}
-
-void Variant::Reset() noexcept
-{
-    m_type = VarType::Empty;
-    m_bool = false;
-    m_int = 0;
-    m_float = 0;
-    m_text.clear();
-    m_dispatch.reset();
-    m_array.reset();
-    m_ref = nullptr;
 }
 
 void Variant::CopyFrom(const Variant& other)
 {
+    switch (other.m_type) {
+    case VarType::String: new (&m_text) std::string(other.m_text); break;
+    case VarType::Dispatch: new (&m_dispatch) DispatchRef(other.m_dispatch); break;
+    case VarType::Array: m_array = new VariantArray(*other.m_array); break;
+    case VarType::ByRef: m_ref = other.m_ref; break;
+    case VarType::Boolean: m_bool = other.m_bool; break;
+    case VarType::Float:
+    case VarType::Date: m_float = other.m_float; break;
+    default: m_int = other.m_int; break;
+    }
     m_type = other.m_type;
-    m_bool = other.m_bool;
-    m_int = other.m_int;
-    m_float = other.m_float;
-    m_text = other.m_text;
-    m_dispatch = other.m_dispatch;
-    m_array = other.m_array ? std::make_unique<VariantArray>(*other.m_array) : nullptr;
-    m_ref = other.m_ref;
+}
+
+void Variant::Reset() noexcept
+{
+    switch (m_type) {
+    case VarType::String: std::destroy_at(&m_text); break;
+    case VarType::Dispatch: std::destroy_at(&m_dispatch); break;
+    case VarType::Array: delete m_array; break;
+    default: break;
+    }
+    m_type = VarType::Empty;
+    m_int = 0;
 }
 
 Variant Variant::Null()
@@ -285,7 +301,7 @@ Variant Variant::FromDate(double days)
 Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
 {
     Variant v;
-    v.m_array = std::make_unique<VariantArray>(std::move(bounds));
+    v.m_array = std::make_unique<VariantArray>(std::move(bounds)).release();
     v.m_type = VarType::Array;
     return v;
 }
