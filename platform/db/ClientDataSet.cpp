@@ -489,7 +489,7 @@ Variant TClientDataSet::GetOldValue(const TField& field) const
     const int slot = field.FieldNo();
     if (!row || row->Status == usInserted || slot < 0 || slot >= static_cast<int>(row->Values.size()))
         return Variant::Null();
-    return row->OriginalValues()[static_cast<size_t>(slot)];
+    return row->OriginalValue(static_cast<size_t>(slot));
 }
 
 Variant TClientDataSet::GetCurValue(const TField& field) const

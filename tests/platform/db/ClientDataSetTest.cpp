@@ -227,6 +227,29 @@ TEST_F(ClientDataSets, TooManyErrorsApplyNothing)
     EXPECT_EQ(cds->ChangeCount(), 2);
 }
 
+// The provider applies a delta row by row; a refusal past the limit must
+// undo what the rows before it did: changed values, a removed row, an added one.
+TEST_F(ClientDataSets, TooManyErrorsLeaveEveryProviderRowAsItWas)
+{
+    cds->Open();
+    Rename(1, "peach");
+    Rename(1, "melon"); // one row changed twice is still one original
+    ASSERT_TRUE(cds->Locate("ID", Variant(4)));
+    cds->Delete();
+    Rename(5, "plum");
+    cds->Append();
+    cds->FieldByName("ID")->SetAsInteger(6);
+    cds->FieldByName("NAME")->SetAsString("date");
+    cds->Post();
+    provider->RefuseRows("NAME", Variant("date"), 9, "no dates");
+    EXPECT_EQ(cds->ApplyUpdates(0), 1);
+    ASSERT_EQ(provider->RowCount(), 5);
+    const char* names[] = {"apple", "pear", "fig", "kiwi", "lime"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(ServerName(row), names[row]) << "row " << row;
+    EXPECT_EQ(cds->ChangeCount(), 4);
+}
+
 struct ActionCase {
     TReconcileAction Action;
     const char* NameAfter; // NAME of row 2 afterwards
