@@ -128,7 +128,7 @@ private:
 
 namespace {
 
-[[noreturn]] void CannotConvert(VarType from, const char* to, const std::string& text = {})
+[[noreturn]] void CannotConvert(VarType from, const char* to, std::string_view text = {})
 {
     std::string message = std::string("Could not convert variant of type (") + Variant::TypeName(from) + ") into type (" + to + ")";
     if (from == VarType::String)
@@ -181,13 +181,13 @@ Variant::Variant(bool value)
 
 Variant::Variant(const char* text)
     : m_type(VarType::String)
-    , m_text(text ? text : "")
+    , m_text(text ? std::string_view(text) : std::string_view())
 {
 }
 
 Variant::Variant(std::string text)
     : m_type(VarType::String)
-    , m_text(std::move(text))
+    , m_text(text)
 {
 }
 
@@ -243,7 +243,7 @@ Variant& Variant::operator=(Variant&& other) noexcept
 void Variant::MoveFrom(Variant& other) noexcept
 {
     switch (other.m_type) {
-    case VarType::String: new (&m_text) std::string(std::move(other.m_text)); break;
+    case VarType::String: new (&m_text) VariantText(std::move(other.m_text)); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(std::move(other.m_dispatch)); break;
     case VarType::Array: m_array = std::exchange(other.m_array, nullptr); break;
     case VarType::ByRef: m_ref = other.m_ref; break;
@@ -259,7 +259,7 @@ void Variant::MoveFrom(Variant& other) noexcept
 void Variant::CopyFrom(const Variant& other)
 {
     switch (other.m_type) {
-    case VarType::String: new (&m_text) std::string(other.m_text); break;
+    case VarType::String: new (&m_text) VariantText(other.m_text); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(other.m_dispatch); break;
     case VarType::Array: m_array = new VariantArray(*other.m_array); break;
     case VarType::ByRef: m_ref = other.m_ref; break;
@@ -352,7 +352,7 @@ std::string Variant::AsString() const
     case VarType::Date:
         return DateTimeToStr(v.m_float);
     case VarType::String:
-        return v.m_text;
+        return std::string(v.m_text.View());
     default:
         CannotConvert(v.m_type, "String");
     }
@@ -375,10 +375,10 @@ std::int64_t Variant::AsInteger() const
         break;
     case VarType::String: {
         std::int64_t value = 0;
-        if (TryStrToInt64(v.m_text, value))
+        if (TryStrToInt64(v.m_text.View(), value))
             return value;
-        if (!TryStrToFloat(v.m_text, number))
-            CannotConvert(v.m_type, "Integer", v.m_text);
+        if (!TryStrToFloat(v.m_text.View(), number))
+            CannotConvert(v.m_type, "Integer", v.m_text.View());
         break;
     }
     default:
@@ -414,8 +414,8 @@ double Variant::AsFloat() const
         return v.m_float;
     case VarType::String: {
         double value = 0;
-        if (!TryStrToFloat(v.m_text, value))
-            CannotConvert(v.m_type, "Double", v.m_text);
+        if (!TryStrToFloat(v.m_text.View(), value))
+            CannotConvert(v.m_type, "Double", v.m_text.View());
         return value;
     }
     default:
@@ -437,14 +437,14 @@ bool Variant::AsBoolean() const
     case VarType::Date:
         return v.m_float != 0;
     case VarType::String: {
-        const std::string text = Trim(v.m_text);
+        const std::string text = Trim(v.m_text.View());
         if (SameText(text, "True"))
             return true;
         if (SameText(text, "False"))
             return false;
         double value = 0;
         if (!TryStrToFloat(text, value))
-            CannotConvert(v.m_type, "Boolean", v.m_text);
+            CannotConvert(v.m_type, "Boolean", v.m_text.View());
         return value != 0;
     }
     default:
@@ -457,9 +457,9 @@ double Variant::AsDate() const
     const Variant& v = Deref();
     if (v.m_type == VarType::String) {
         double value = 0;
-        if (TryStrToFloat(v.m_text, value) || TryStrToDateTime(v.m_text, value))
+        if (TryStrToFloat(v.m_text.View(), value) || TryStrToDateTime(v.m_text.View(), value))
             return value;
-        CannotConvert(v.m_type, "Date", v.m_text);
+        CannotConvert(v.m_type, "Date", v.m_text.View());
     }
     if (v.m_type == VarType::Empty || v.m_type == VarType::Integer || v.m_type == VarType::Float || v.m_type == VarType::Date)
         return v.AsFloat();
@@ -543,7 +543,7 @@ bool Variant::operator==(const Variant& other) const
     case VarType::Boolean:
         return a.m_bool == b.m_bool;
     case VarType::String:
-        return a.m_text == b.m_text;
+        return a.m_text.View() == b.m_text.View();
     case VarType::Dispatch:
         return a.m_dispatch == b.m_dispatch;
     case VarType::Array:
@@ -562,7 +562,7 @@ std::string Variant::Describe() const
     case VarType::Dispatch:
         return TypeName(m_type);
     case VarType::String:
-        return std::string("String ") + QuotedStr(m_text);
+        return std::string("String ") + QuotedStr(m_text.View());
     case VarType::Array:
         return std::string("Array ") + m_array->DescribeBounds();
     case VarType::ByRef:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/VariantText.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -117,13 +119,13 @@ private:
 
     // Only the member m_type names is alive (Float and Date use m_float;
     // Empty and Null none): rows, deltas and packets hold tens of thousands
-    // of variants, and a slot per type would more than double each one.
+    // of variants, and a slot per type would almost triple each one's 32 bytes.
     VarType m_type = VarType::Empty;
     union {
         bool m_bool;
         std::int64_t m_int;
         double m_float;
-        std::string m_text;
+        VariantText m_text;
         DispatchRef m_dispatch;
         VariantArray* m_array; // owned
         Variant* m_ref;

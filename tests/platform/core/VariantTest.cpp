@@ -227,7 +227,10 @@ TEST(VariantLifetime, EveryTypeReplacesEveryOther)
         Variant(2.5),
         Variant(true),
         Variant::FromDate(45000.5),
-        Variant(std::string(64, 'x')), // past the short-string buffer
+        Variant(""),
+        Variant(std::string(23, 'a')), // the longest text kept inside the variant
+        Variant(std::string("\0b\xff", 3) + std::string(21, 'c')), // the shortest on the heap
+        Variant(std::string(64, 'x')),
         Variant(DispatchRef(std::make_shared<NoMembers>())),
         Variant::ArrayOf({Variant(1), Variant(std::string(40, 'y')), Variant::ArrayOf({Variant(2)})}),
         Variant::Ref(target),
@@ -244,4 +247,6 @@ TEST(VariantLifetime, EveryTypeReplacesEveryOther)
             EXPECT_TRUE(source.IsEmpty()) << from.Describe();
         }
     }
+    EXPECT_EQ(values[7].AsString(), std::string(23, 'a'));
+    EXPECT_EQ(values[8].AsString(), std::string("\0b\xff", 3) + std::string(21, 'c'));
 }
