@@ -246,11 +246,7 @@ void Variant::MoveFrom(Variant& other) noexcept
     case VarType::String: new (&m_text) VariantText(std::move(other.m_text)); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(std::move(other.m_dispatch)); break;
     case VarType::Array: m_array = std::exchange(other.m_array, nullptr); break;
-    case VarType::ByRef: m_ref = other.m_ref; break;
-    case VarType::Boolean: m_bool = other.m_bool; break;
-    case VarType::Float:
-    case VarType::Date: m_float = other.m_float; break;
-    default: m_int = other.m_int; break;
+    default: CopyPlain(other); break;
     }
     m_type = other.m_type;
     other.Reset();
@@ -262,13 +258,21 @@ void Variant::CopyFrom(const Variant& other)
     case VarType::String: new (&m_text) VariantText(other.m_text); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(other.m_dispatch); break;
     case VarType::Array: m_array = new VariantArray(*other.m_array); break;
+    default: CopyPlain(other); break;
+    }
+    m_type = other.m_type;
+}
+
+// The values that own nothing: a number, a boolean, a reference.
+void Variant::CopyPlain(const Variant& other) noexcept
+{
+    switch (other.m_type) {
     case VarType::ByRef: m_ref = other.m_ref; break;
     case VarType::Boolean: m_bool = other.m_bool; break;
     case VarType::Float:
     case VarType::Date: m_float = other.m_float; break;
     default: m_int = other.m_int; break;
     }
-    m_type = other.m_type;
 }
 
 void Variant::Reset() noexcept

@@ -114,6 +114,7 @@ private:
     void Reset() noexcept;
     void CopyFrom(const Variant& other);
     void MoveFrom(Variant& other) noexcept;
+    void CopyPlain(const Variant& other) noexcept;
     VariantArray& Array();
     const VariantArray& Array() const;
 
