@@ -9,6 +9,15 @@ target_compile_options(qvx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unuse
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(qvx_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
 endif()
+# Inline functions (member functions defined in headers, template instances)
+# stay out of the shared libraries' export tables: each library binds its own
+# copy, and the dynamic loader neither exports nor looks them up at every
+# start. Their static locals stay shared between libraries (GCC and clang
+# leave those visible).
+option(QVX_HIDE_INLINES "Keep inline functions out of the shared libraries' exports" ON)
+if(QVX_HIDE_INLINES)
+  target_compile_options(qvx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+endif()
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()
