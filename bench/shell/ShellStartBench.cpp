@@ -36,7 +36,7 @@ Site Install()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     Site site{pattern, pattern + "/machine.ini", {}, pattern + "/show.kst"};
-    const auto made = qvxbench::RunChild({QVX_BIN_DIR "/pivotra", {"install", pattern + "/install", "--force"},
+    const auto made = qvxbench::RunChild({QVX_BIN_DIR "/pivotra", {"install", pattern + "/install", "--demo", "--force"},
         {}, {}, {}});
     if (made.Status != 0)
         throw std::runtime_error("pivotra install failed: " + made.Output);
