@@ -40,7 +40,7 @@ void AddAnchorRecord(appsv::storage::Connection& db)
         record.Set(field, "Y");
     record.Set("COMPANY", kAnchorCompany);
     record.Set("FLAG", 1.0);
-    appsv::storage::ParamRecordRepository(db).Insert(record);
+    appsv::storage::ParamRecordRepository(db, appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"}).Insert(record);
 }
 
 int ConnectTo(int port)
