@@ -11,6 +11,7 @@
 
 #include "appserver/server/InstalledServer.h"
 #include "appserver/storage/Connection.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 
 #include <chrono>
@@ -35,12 +36,14 @@ constexpr const char* kAnchorCompany = "DEMO02";
 
 void AddAnchorRecord(appsv::storage::Connection& db)
 {
-    appsv::storage::ParamRecord record;
+    appsv::storage::ParamRecordRepository records(db, appsv::storage::DeclaredTable("WOPMB"),
+                                                  appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
+    appsv::storage::ParamRecord record = records.NewRecord();
     for (const char* field : {"MB001", "MB002", "MB011"})
         record.Set(field, "Y");
     record.Set("COMPANY", kAnchorCompany);
     record.Set("FLAG", 1.0);
-    appsv::storage::ParamRecordRepository(db, appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"}).Insert(record);
+    records.Insert(record);
 }
 
 int ConnectTo(int port)
