@@ -2,6 +2,22 @@
 # of the project through one interface library.
 add_library(qvx_options INTERFACE)
 target_compile_options(qvx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# GCC 12's optimiser warns about overlapping copies inside libstdc++'s own
+# std::string code (operator+ and append inlined at -O2 and above, GCC bug
+# 105329, fixed in GCC 13); none of these points at our code, and the
+# warning stays on in the unoptimised builds that turn warnings into errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(qvx_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
+endif()
+# Inline functions (member functions defined in headers, template instances)
+# stay out of the shared libraries' export tables: each library binds its own
+# copy, and the dynamic loader neither exports nor looks them up at every
+# start. Their static locals stay shared between libraries (GCC and clang
+# leave those visible).
+option(QVX_HIDE_INLINES "Keep inline functions out of the shared libraries' exports" ON)
+if(QVX_HIDE_INLINES)
+  target_compile_options(qvx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+endif()
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()

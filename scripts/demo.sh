@@ -2,7 +2,7 @@
 # Makes a demo installation under <build>/demo-install with `pivotra install`
 # and shows what the system reads from it. Safe to run again: the
 # installation is made afresh.
-#   scripts/demo.sh build/release
+#   scripts/demo.sh build/demo
 # The demo passwords come from QVX_DEMO_ADMIN_PASSWORD, QVX_DEMO_USER_PASSWORD
 # and QVX_DEMO_DB_PASSWORD (see `pivotra install --help`).
 set -euo pipefail
@@ -21,8 +21,6 @@ echo "== pivotra config client"
 echo
 echo "== pivotra config server"
 "$pivotra" config server
-echo
-echo "== the application server over TCP: QVX_MACHINE_STORE=$QVX_MACHINE_STORE $build/bin/appsv08s"
 
 # The program through the client shell, unattended: offscreen, a short
 # script, a screenshot of every step under $build/demo-shots.
@@ -42,4 +40,17 @@ if [ -x "$kestor" ]; then
         "$kestor" --user USER02 --company DEMO01 --program WOPI27 --password-stdin \
             --offscreen --script "$script" --screenshot "$shots" || status=$?
     echo "== kestor ended with status $status; screenshots in $shots"
+    # The commands to run the program again, quoted for pasting. The
+    # password stays a variable in them, so that one set in the environment
+    # is not shown here.
+    run="QVX_MACHINE_STORE=$(printf %q "$QVX_MACHINE_STORE") $(printf %q "$kestor") --user USER02 --company DEMO01 --program WOPI27"
+    cat <<RUN
+
+== to run WOPI27 again (USER02's password is "demo", or QVX_DEMO_USER_PASSWORD if you set it)
+in a window (needs a display; kestor asks for the password on the terminal):
+    $run
+offscreen, unattended, with a screenshot of every step:
+    printf '%s\n' "\${QVX_DEMO_USER_PASSWORD:-demo}" | $run --password-stdin --offscreen --script $(printf %q "$script") --screenshot $(printf %q "$shots")
+docs/host.md ("Running the program") says more.
+RUN
 fi

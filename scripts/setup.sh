@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh machine:
-#   scripts/setup.sh deps   install the Debian packages the project needs
-#   scripts/setup.sh demo   deps, release build, then run the program on a demo installation
-#   scripts/setup.sh test   deps, then build and run every test: the 9.x line under the
-#                           sanitizers, then the 7.x line
+#   scripts/setup.sh deps   install the Debian packages building and running need
+#                           (scripts/packages.txt) and those of the tests
+#                           (scripts/packages-test.txt)
+#   scripts/setup.sh demo   the first list only, a build without tests, then run the
+#                           program on a demo installation
+#   scripts/setup.sh test   both lists, then build and run every test: the 9.x line under
+#                           the sanitizers, then the 7.x line
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,8 +17,9 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_deps LIST...: the packages of the lists that are not installed yet.
 install_deps() {
-    mapfile -t wanted < <(grep -vE '^\s*(#|$)' scripts/packages.txt)
+    mapfile -t wanted < <(cat "$@" | grep -vE '^\s*(#|$)')
     local missing=()
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -40,17 +44,17 @@ run_tests() {
 
 case "${1:-}" in
 deps)
-    install_deps
+    install_deps scripts/packages.txt scripts/packages-test.txt
     ;;
 demo)
-    install_deps
-    build release
-    exec scripts/demo.sh build/release
+    install_deps scripts/packages.txt
+    build demo
+    exec scripts/demo.sh build/demo
     ;;
 test)
     # The sanitizer build is the 9.x line with warnings as errors, so a plain
     # debug build would only repeat it; two builds keep a 2-core run short.
-    install_deps
+    install_deps scripts/packages.txt scripts/packages-test.txt
     build asan
     run_tests asan
     build line7

@@ -26,12 +26,17 @@ std::unique_ptr<Connection> Connection::Open(const ConnectionConfig& config)
 
 Result Connection::Query(Sql sql, const Params& params)
 {
-    return Prepare(sql)->Run(params);
+    return RunOnce(sql, params);
 }
 
 std::int64_t Connection::Execute(Sql sql, const Params& params)
 {
-    return Prepare(sql)->Run(params).RowsAffected;
+    return RunOnce(sql, params).RowsAffected;
+}
+
+Result Connection::RunOnce(Sql sql, const Params& params)
+{
+    return Prepare(sql)->Run(params);
 }
 
 void Connection::Begin()

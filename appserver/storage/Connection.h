@@ -60,6 +60,8 @@ protected:
     virtual void RunRollback() = 0;
     // Schema texts only: several statements, no parameters.
     virtual void RunScript(std::string_view script) = 0;
+    // Query and Execute run here; a driver may answer from statements it keeps.
+    virtual Result RunOnce(Sql sql, const Params& params);
     // Drivers call this for every failed statement.
     void NoteStatementFailed();
     friend class Schema;

@@ -26,7 +26,7 @@ Params Checked(const ParamRecord& record)
             if (value.Type() != ValueType::Float && value.Type() != ValueType::Integer)
                 throw StorageError(StorageErrorKind::Constraint,
                     "field " + field.Name + " takes a number, not " + value.Describe());
-            params.push_back(value.AsFloat());
+            params.emplace_back(value.AsFloat());
             continue;
         }
         if (value.Type() != ValueType::Text)

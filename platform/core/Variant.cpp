@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace plat {
 
@@ -125,7 +128,7 @@ private:
 
 namespace {
 
-[[noreturn]] void CannotConvert(VarType from, const char* to, const std::string& text = {})
+[[noreturn]] void CannotConvert(VarType from, const char* to, std::string_view text = {})
 {
     std::string message = std::string("Could not convert variant of type (") + Variant::TypeName(from) + ") into type (" + to + ")";
     if (from == VarType::String)
@@ -135,7 +138,10 @@ namespace {
 
 } // namespace
 
-Variant::Variant() = default;
+Variant::Variant()
+    : m_int(0)
+{
+}
 
 Variant::Variant(int value)
     : m_type(VarType::Integer)
@@ -175,13 +181,13 @@ Variant::Variant(bool value)
 
 Variant::Variant(const char* text)
     : m_type(VarType::String)
-    , m_text(text ? text : "")
+    , m_text(text ? std::string_view(text) : std::string_view())
 {
 }
 
 Variant::Variant(std::string text)
     : m_type(VarType::String)
-    , m_text(std::move(text))
+    , m_text(text)
 {
 }
 
@@ -197,7 +203,10 @@ Variant::Variant(DispatchRef object)
 {
 }
 
-Variant::~Variant() = default;
+Variant::~Variant()
+{
+    Reset();
+}
 
 Variant::Variant(const Variant& other)
 {
@@ -230,41 +239,52 @@ Variant& Variant::operator=(Variant&& other) noexcept
     return *this;
 }
 
+// Both take over into a variant that holds nothing (fresh or just Reset).
 void Variant::MoveFrom(Variant& other) noexcept
 {
+    switch (other.m_type) {
+    case VarType::String: new (&m_text) VariantText(std::move(other.m_text)); break;
+    case VarType::Dispatch: new (&m_dispatch) DispatchRef(std::move(other.m_dispatch)); break;
+    case VarType::Array: m_array = std::exchange(other.m_array, nullptr); break;
+    default: CopyPlain(other); break;
+    }
     m_type = other.m_type;
-    m_bool = other.m_bool;
-    m_int = other.m_int;
-    m_float = other.m_float;
-    m_text = std::move(other.m_text);
-    m_dispatch = std::move(other.m_dispatch);
-    m_array = std::move(other.m_array);
-    m_ref = other.m_ref;
     other.Reset();
-}
-
-void Variant::Reset() noexcept
-{
-    m_type = VarType::Empty;
-    m_bool = false;
-    m_int = 0;
-    m_float = 0;
-    m_text.clear();
-    m_dispatch.reset();
-    m_array.reset();
-    m_ref = nullptr;
 }
 
 void Variant::CopyFrom(const Variant& other)
 {
+    switch (other.m_type) {
+    case VarType::String: new (&m_text) VariantText(other.m_text); break;
+    case VarType::Dispatch: new (&m_dispatch) DispatchRef(other.m_dispatch); break;
+    case VarType::Array: m_array = new VariantArray(*other.m_array); break;
+    default: CopyPlain(other); break;
+    }
     m_type = other.m_type;
-    m_bool = other.m_bool;
-    m_int = other.m_int;
-    m_float = other.m_float;
-    m_text = other.m_text;
-    m_dispatch = other.m_dispatch;
-    m_array = other.m_array ? std::make_unique<VariantArray>(*other.m_array) : nullptr;
-    m_ref = other.m_ref;
+}
+
+// The values that own nothing: a number, a boolean, a reference.
+void Variant::CopyPlain(const Variant& other) noexcept
+{
+    switch (other.m_type) {
+    case VarType::ByRef: m_ref = other.m_ref; break;
+    case VarType::Boolean: m_bool = other.m_bool; break;
+    case VarType::Float:
+    case VarType::Date: m_float = other.m_float; break;
+    default: m_int = other.m_int; break;
+    }
+}
+
+void Variant::Reset() noexcept
+{
+    switch (m_type) {
+    case VarType::String: std::destroy_at(&m_text); break;
+    case VarType::Dispatch: std::destroy_at(&m_dispatch); break;
+    case VarType::Array: delete m_array; break;
+    default: break;
+    }
+    m_type = VarType::Empty;
+    m_int = 0;
 }
 
 Variant Variant::Null()
@@ -285,7 +305,7 @@ Variant Variant::FromDate(double days)
 Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
 {
     Variant v;
-    v.m_array = std::make_unique<VariantArray>(std::move(bounds));
+    v.m_array = std::make_unique<VariantArray>(std::move(bounds)).release();
     v.m_type = VarType::Array;
     return v;
 }
@@ -336,7 +356,7 @@ std::string Variant::AsString() const
     case VarType::Date:
         return DateTimeToStr(v.m_float);
     case VarType::String:
-        return v.m_text;
+        return std::string(v.m_text.View());
     default:
         CannotConvert(v.m_type, "String");
     }
@@ -359,10 +379,10 @@ std::int64_t Variant::AsInteger() const
         break;
     case VarType::String: {
         std::int64_t value = 0;
-        if (TryStrToInt64(v.m_text, value))
+        if (TryStrToInt64(v.m_text.View(), value))
             return value;
-        if (!TryStrToFloat(v.m_text, number))
-            CannotConvert(v.m_type, "Integer", v.m_text);
+        if (!TryStrToFloat(v.m_text.View(), number))
+            CannotConvert(v.m_type, "Integer", v.m_text.View());
         break;
     }
     default:
@@ -398,8 +418,8 @@ double Variant::AsFloat() const
         return v.m_float;
     case VarType::String: {
         double value = 0;
-        if (!TryStrToFloat(v.m_text, value))
-            CannotConvert(v.m_type, "Double", v.m_text);
+        if (!TryStrToFloat(v.m_text.View(), value))
+            CannotConvert(v.m_type, "Double", v.m_text.View());
         return value;
     }
     default:
@@ -421,14 +441,14 @@ bool Variant::AsBoolean() const
     case VarType::Date:
         return v.m_float != 0;
     case VarType::String: {
-        const std::string text = Trim(v.m_text);
+        const std::string text = Trim(v.m_text.View());
         if (SameText(text, "True"))
             return true;
         if (SameText(text, "False"))
             return false;
         double value = 0;
         if (!TryStrToFloat(text, value))
-            CannotConvert(v.m_type, "Boolean", v.m_text);
+            CannotConvert(v.m_type, "Boolean", v.m_text.View());
         return value != 0;
     }
     default:
@@ -441,9 +461,9 @@ double Variant::AsDate() const
     const Variant& v = Deref();
     if (v.m_type == VarType::String) {
         double value = 0;
-        if (TryStrToFloat(v.m_text, value) || TryStrToDateTime(v.m_text, value))
+        if (TryStrToFloat(v.m_text.View(), value) || TryStrToDateTime(v.m_text.View(), value))
             return value;
-        CannotConvert(v.m_type, "Date", v.m_text);
+        CannotConvert(v.m_type, "Date", v.m_text.View());
     }
     if (v.m_type == VarType::Empty || v.m_type == VarType::Integer || v.m_type == VarType::Float || v.m_type == VarType::Date)
         return v.AsFloat();
@@ -527,7 +547,7 @@ bool Variant::operator==(const Variant& other) const
     case VarType::Boolean:
         return a.m_bool == b.m_bool;
     case VarType::String:
-        return a.m_text == b.m_text;
+        return a.m_text.View() == b.m_text.View();
     case VarType::Dispatch:
         return a.m_dispatch == b.m_dispatch;
     case VarType::Array:
@@ -546,7 +566,7 @@ std::string Variant::Describe() const
     case VarType::Dispatch:
         return TypeName(m_type);
     case VarType::String:
-        return std::string("String ") + QuotedStr(m_text);
+        return std::string("String ") + QuotedStr(m_text.View());
     case VarType::Array:
         return std::string("Array ") + m_array->DescribeBounds();
     case VarType::ByRef:

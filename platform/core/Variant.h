@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/VariantText.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -112,17 +114,23 @@ private:
     void Reset() noexcept;
     void CopyFrom(const Variant& other);
     void MoveFrom(Variant& other) noexcept;
+    void CopyPlain(const Variant& other) noexcept;
     VariantArray& Array();
     const VariantArray& Array() const;
 
+    // Only the member m_type names is alive (Float and Date use m_float;
+    // Empty and Null none): rows, deltas and packets hold tens of thousands
+    // of variants, and a slot per type would almost triple each one's 32 bytes.
     VarType m_type = VarType::Empty;
-    bool m_bool = false;
-    std::int64_t m_int = 0;
-    double m_float = 0; // Float and Date
-    std::string m_text;
-    DispatchRef m_dispatch;
-    std::unique_ptr<VariantArray> m_array;
-    Variant* m_ref = nullptr;
+    union {
+        bool m_bool;
+        std::int64_t m_int;
+        double m_float;
+        VariantText m_text;
+        DispatchRef m_dispatch;
+        VariantArray* m_array; // owned
+        Variant* m_ref;
+    };
 };
 
 // The variant as text; empty and null give "".

@@ -34,7 +34,7 @@ void TChangeLog::Record(TRowStore& store, TRecordRow& row, bool inserted)
     // undoing takes them from there.
     const bool snapshot = !inserted && row.Status != usUnmodified;
     m_entries.push_back(Entry{&store, &row, inserted, row.Status, snapshot ? row.Values : std::vector<Variant>(),
-                              snapshot ? row.Original : std::vector<Variant>()});
+                              snapshot ? row.Original : TPackedValues()});
 }
 
 bool TChangeLog::UndoLast(TRecordRow** touched)
@@ -49,8 +49,8 @@ bool TChangeLog::UndoLast(TRecordRow** touched)
         return true;
     }
     if (entry.Status == usUnmodified) {
-        entry.Row->Values = std::move(entry.Row->Original);
-        entry.Row->Original.clear();
+        entry.Row->Values = entry.Row->Original.Unpack();
+        entry.Row->Original.Clear();
     } else {
         entry.Row->Values = std::move(entry.Values);
         entry.Row->Original = std::move(entry.Original);
@@ -68,7 +68,7 @@ void TChangeLog::Forget(const std::set<const TRecordRow*>& rows)
 void MarkModified(TRecordRow& row)
 {
     if (row.Status == usUnmodified) {
-        row.Original = row.Values;
+        row.Original = TPackedValues(row.Values);
         row.Status = usModified;
     }
 }
@@ -76,7 +76,7 @@ void MarkModified(TRecordRow& row)
 void MarkDeleted(TRecordRow& row)
 {
     if (row.Status == usUnmodified)
-        row.Original = row.Values;
+        row.Original = TPackedValues(row.Values);
     row.Status = usDeleted;
 }
 
@@ -88,8 +88,8 @@ void RevertRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& t
         return;
     }
     if (row->Status != usUnmodified) {
-        row->Values = std::move(row->Original);
-        row->Original.clear();
+        row->Values = row->Original.Unpack();
+        row->Original.Clear();
         row->Status = usUnmodified;
     }
     for (auto& nested : row->Nested)
@@ -116,7 +116,7 @@ void MergeRow(TRowStore& store, TRecordRow* row, std::set<const TRecordRow*>& to
         return;
     }
     row->Status = usUnmodified;
-    row->Original.clear();
+    row->Original.Clear();
     row->FromServer = true;
 }
 
@@ -148,12 +148,17 @@ void ReconcileRow(TReconcileAction action, TRowStore& owner, TRecordRow* row, co
                   std::set<const TRecordRow*>& touched)
 {
     const bool onServer = current.IsArray() && ListCount(current) == static_cast<int>(row->Values.size());
+    std::vector<Variant> original = row->Original.Unpack();
     const auto copyServerValues = [&](std::vector<Variant>& into, bool onlyUnchanged) {
         for (size_t c = 0; c < into.size(); ++c) {
             // Detail columns carry the provider's detail rows: those stay as they are here.
-            if (!current.At(static_cast<int>(c)).IsArray() && (!onlyUnchanged || SameValue(row->Values[c], row->Original[c])))
+            if (!current.At(static_cast<int>(c)).IsArray() && (!onlyUnchanged || SameValue(row->Values[c], original[c])))
                 into[c] = current.At(static_cast<int>(c));
         }
+    };
+    const auto copyServerValuesIntoOriginal = [&] {
+        copyServerValues(original, false);
+        row->Original = TPackedValues(original);
     };
     switch (action) {
     case raSkip:
@@ -170,20 +175,20 @@ void ReconcileRow(TReconcileAction action, TRowStore& owner, TRecordRow* row, co
         }
         copyServerValues(row->Values, false);
         row->Status = usUnmodified;
-        row->Original.clear();
+        row->Original.Clear();
         row->FromServer = true;
         touched.insert(row);
         return;
     case raMerge:
         if (onServer && row->Status == usModified) {
             copyServerValues(row->Values, true);
-            copyServerValues(row->Original, false);
+            copyServerValuesIntoOriginal();
         } else if (onServer && row->Status == usDeleted) {
-            copyServerValues(row->Original, false);
+            copyServerValuesIntoOriginal();
         } else if (!onServer && row->Status == usModified) {
             row->FromServer = false;
             row->Status = usInserted;
-            row->Original.clear();
+            row->Original.Clear();
         } else if (!onServer && row->Status == usDeleted) {
             MergeRow(owner, row, touched);
         }

@@ -21,7 +21,7 @@ public:
         // The row before the change; left empty for a row that was
         // unchanged, whose values as read the row keeps in Original.
         std::vector<Variant> Values;
-        std::vector<Variant> Original;
+        TPackedValues Original;
     };
 
     // Call before the row changes (after it was added, for an insert).

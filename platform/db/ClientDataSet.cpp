@@ -489,7 +489,7 @@ Variant TClientDataSet::GetOldValue(const TField& field) const
     const int slot = field.FieldNo();
     if (!row || row->Status == usInserted || slot < 0 || slot >= static_cast<int>(row->Values.size()))
         return Variant::Null();
-    return row->OriginalValues()[static_cast<size_t>(slot)];
+    return row->OriginalValue(static_cast<size_t>(slot));
 }
 
 Variant TClientDataSet::GetCurValue(const TField& field) const
@@ -551,8 +551,8 @@ void TClientDataSet::CreateDataSet()
 Variant TClientDataSet::Delta() const
 {
     CheckActive();
-    const Variant rows = m_store ? BuildDeltaRows(*m_store, FieldDefs().All()) : MakeList(0);
-    return MakeDeltaPacket(PacketFromDefs(FieldDefs().All()), rows);
+    Variant rows = m_store ? BuildDeltaRows(*m_store, FieldDefs().All()) : MakeList(0);
+    return MakeDeltaPacket(PacketFromDefs(FieldDefs().All()), std::move(rows));
 }
 
 int TClientDataSet::ChangeCount() const

@@ -108,6 +108,18 @@ struct TMemoryProvider::ApplyRun {
     int MaxErrors;
     std::vector<TReconcileInfo> Errors;
     bool Stopped = false;
+    // What the apply changed in the top table, put back when it is not
+    // committed, so that the table is never copied whole: the replaced values
+    // of a table without details, else each changed row as it was.
+    struct SavedValue {
+        size_t Row;
+        size_t Column;
+        Variant Value;
+    };
+    Table* Top = nullptr;
+    std::vector<bool> IsSaved;
+    std::vector<std::pair<size_t, Row>> SavedRows;
+    std::vector<SavedValue> SavedValues;
 
     // The rows of one table during an apply, found by their key; removed
     // rows stay in place until the level is done.
@@ -268,11 +280,12 @@ struct TMemoryProvider::ApplyRun {
         }
         if (delta.Status == usDeleted)
             return level.Remove(index);
+        SaveRow(level, index);
         if (delta.Status == usModified) {
             const std::string key = level.KeyOfRow(row);
             for (size_t c = 0; c < table.Fields.size(); ++c) {
                 if (!IsDetail(table.Fields[c]))
-                    row.Values[c] = delta.NewValues->At(static_cast<int>(c));
+                    Replace(level, index, c, delta.NewValues->At(static_cast<int>(c)));
             }
             if (std::string changed = level.KeyOfRow(row); changed != key)
                 level.ByKey.emplace(std::move(changed), index);
@@ -280,13 +293,54 @@ struct TMemoryProvider::ApplyRun {
         ApplyDetails(table, index, *delta.NewValues);
     }
 
+    bool SavesValues(const Level& level) const { return &level.Data == Top && !HasDetails(*Top); }
+
+    static bool HasDetails(const Table& table)
+    {
+        return std::any_of(table.Fields.begin(), table.Fields.end(), IsDetail);
+    }
+
+    void SaveRow(const Level& level, size_t index)
+    {
+        if (&level.Data != Top || SavesValues(level) || index >= IsSaved.size() || IsSaved[index])
+            return;
+        IsSaved[index] = true;
+        SavedRows.emplace_back(index, level.Data.Rows[index]);
+    }
+
+    void Replace(const Level& level, size_t index, size_t column, const Variant& value)
+    {
+        Variant& slot = level.Data.Rows[index].Values[column];
+        if (slot == value)
+            return;
+        if (SavesValues(level) && index < IsSaved.size())
+            SavedValues.push_back({index, column, std::move(slot)});
+        slot = value;
+    }
+
+    void ApplyAll(Level& level, const Variant& deltaRows)
+    {
+        const int n = static_cast<int>(level.Data.Fields.size());
+        for (int i = 0; i < ListCount(deltaRows) && !Stopped; ++i)
+            ApplyRow(level, DecodeDeltaRow(deltaRows.At(i), n));
+    }
+
     void ApplyRows(Table& table, const Variant& deltaRows)
     {
         Level level(table);
-        const int n = static_cast<int>(table.Fields.size());
-        for (int i = 0; i < ListCount(deltaRows) && !Stopped; ++i)
-            ApplyRow(level, DecodeDeltaRow(deltaRows.At(i), n));
+        ApplyAll(level, deltaRows);
         level.Compact();
+    }
+
+    // The top table as it was: changed rows back, added rows gone (removed
+    // ones were only marked).
+    void Restore()
+    {
+        for (auto it = SavedValues.rbegin(); it != SavedValues.rend(); ++it)
+            Top->Rows[it->Row].Values[it->Column] = std::move(it->Value);
+        for (auto& [index, row] : SavedRows)
+            Top->Rows[index] = std::move(row);
+        Top->Rows.resize(IsSaved.size());
     }
 };
 
@@ -372,12 +426,19 @@ Variant TMemoryProvider::ApplyUpdates(const Variant& delta, int maxErrors, int& 
     const Variant& rows = ReadDeltaPacket(delta, fields);
     if (!SameFields(fields, m_table.Fields))
         throw EDatabaseError("The delta's fields do not match the provider's");
-    Table work = m_table;
-    ApplyRun run{m_refusals, maxErrors, {}};
-    run.ApplyRows(work, rows);
+    ApplyRun run{m_refusals, maxErrors, {}, false, &m_table, std::vector<bool>(m_table.Rows.size(), false), {}, {}};
+    ApplyRun::Level level(m_table);
+    try {
+        run.ApplyAll(level, rows);
+    } catch (...) {
+        run.Restore();
+        throw;
+    }
     errorCount = static_cast<int>(run.Errors.size());
     if (ApplyCommitted(maxErrors, errorCount))
-        m_table = std::move(work);
+        level.Compact();
+    else
+        run.Restore();
     return EncodeReconcileList(run.Errors);
 }
 

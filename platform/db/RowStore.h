@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/db/DbTypes.h"
+#include "platform/db/PackedValues.h"
 
 #include <memory>
 #include <vector>
@@ -18,11 +19,12 @@ struct TRecordRow {
     bool FromServer = false;
     TUpdateStatus Status = usUnmodified;
     std::vector<Variant> Values;
-    std::vector<Variant> Original;
+    TPackedValues Original;
     // One store per dataset-field column, in column order.
     std::vector<std::unique_ptr<TRowStore>> Nested;
 
-    const std::vector<Variant>& OriginalValues() const { return Status == usUnmodified ? Values : Original; }
+    std::vector<Variant> OriginalValues() const { return Status == usUnmodified ? Values : Original.Unpack(); }
+    Variant OriginalValue(std::size_t column) const { return Status == usUnmodified ? Values[column] : Original.At(column); }
     bool HasNestedChanges() const;
     // A change that would have to travel to the provider (its own or a detail's).
     bool NeedsApply() const;

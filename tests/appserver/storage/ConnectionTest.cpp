@@ -209,6 +209,39 @@ TEST_P(ConnectionTest, CommitAfterAFailedStatementRollsBack)
     EXPECT_EQ(Count(*db), 0);
 }
 
+// Query and Execute keep their statements between calls: a failed one must
+// not keep the lock or the snapshot it had, and one run again sees what
+// others committed in between.
+TEST_P(ConnectionTest, KeptStatementsHoldNothingBetweenCalls)
+{
+    CreateScratch();
+    db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+    EXPECT_THROW(db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "duplicate" }), StorageError);
+    EXPECT_EQ(Count(*db), 1);
+    auto other = Open();
+    {
+        Transaction transaction(*other);
+        other->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 2, "b" });
+        transaction.Commit();
+    }
+    EXPECT_EQ(Count(*db), 2);
+    db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 3, "c" });
+    EXPECT_EQ(Fetch(*other, 3).Text("T"), "c");
+}
+
+TEST_P(ConnectionTest, KeptStatementsReadTheColumnsOfAChangedTable)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "PostgreSQL refuses a prepared SELECT * whose columns changed";
+    CreateScratch();
+    db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+    EXPECT_EQ(db->Query("SELECT * FROM SCRATCH").Rows.at(0).Size(), 4u);
+    db->Execute("ALTER TABLE SCRATCH ADD COLUMN EXTRA TEXT DEFAULT 'x'");
+    const Result result = db->Query("SELECT * FROM SCRATCH");
+    EXPECT_EQ(result.Rows.at(0).Text("EXTRA"), "x");
+    EXPECT_EQ(result.Columns->size(), 5u);
+}
+
 TEST_P(ConnectionTest, NestedBeginIsRefused)
 {
     Transaction transaction(*db);

@@ -1,11 +1,15 @@
 #include "platform/core/Variant.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -196,4 +200,53 @@ TEST(VariantEquality, TypeAndValue)
     EXPECT_EQ(Variant::FromDate(1e20).Describe(), "Date 1E20");
     EXPECT_THROW(Variant::FromDate(1e20).AsString(), EConvertError);
     EXPECT_TRUE(Variant(5u) == Variant(5LL));
+}
+
+namespace {
+
+class NoMembers : public IDispatch {
+public:
+    Variant Invoke(const std::string& member, DispatchKind, std::vector<Variant>&) override
+    {
+        throw EOleError("no member " + member);
+    }
+};
+
+} // namespace
+
+// A variant holds one value of one type at a time; replacing it by a value of
+// any other type, by copy or by move, must leave exactly the new value (the
+// sanitizers see a value that is freed twice, leaked or read after its end).
+TEST(VariantLifetime, EveryTypeReplacesEveryOther)
+{
+    Variant target;
+    const std::vector<Variant> values{
+        Variant(),
+        Variant::Null(),
+        Variant(7),
+        Variant(2.5),
+        Variant(true),
+        Variant::FromDate(45000.5),
+        Variant(""),
+        Variant(std::string(23, 'a')), // the longest text kept inside the variant
+        Variant(std::string("\0b\xff", 3) + std::string(21, 'c')), // the shortest on the heap
+        Variant(std::string(64, 'x')),
+        Variant(DispatchRef(std::make_shared<NoMembers>())),
+        Variant::ArrayOf({Variant(1), Variant(std::string(40, 'y')), Variant::ArrayOf({Variant(2)})}),
+        Variant::Ref(target),
+    };
+    for (const Variant& from : values) {
+        for (const Variant& into : values) {
+            Variant copied = into;
+            copied = from;
+            EXPECT_EQ(copied, from) << from.Describe() << " copied over " << into.Describe();
+            Variant source = from;
+            Variant moved = into;
+            moved = std::move(source);
+            EXPECT_EQ(moved, from) << from.Describe() << " moved over " << into.Describe();
+            EXPECT_TRUE(source.IsEmpty()) << from.Describe();
+        }
+    }
+    EXPECT_EQ(values[7].AsString(), std::string(23, 'a'));
+    EXPECT_EQ(values[8].AsString(), std::string("\0b\xff", 3) + std::string(21, 'c'));
 }

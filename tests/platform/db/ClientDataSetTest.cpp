@@ -20,6 +20,14 @@ protected:
         cds->Post();
     }
 
+    void AppendRow(int id, const std::string& name)
+    {
+        cds->Append();
+        cds->FieldByName("ID")->SetAsInteger(id);
+        cds->FieldByName("NAME")->SetAsString(name);
+        cds->Post();
+    }
+
     std::string ServerName(int row) const { return provider->Value(row, "NAME").AsString(); }
 };
 
@@ -72,10 +80,7 @@ TEST_F(ClientDataSets, ChangeLogThroughEditCancelPostAndCancelUpdates)
     EXPECT_EQ(cds->FieldByName("NAME")->OldValue().AsString(), "apple");
     EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "avocado");
 
-    cds->Append();
-    cds->FieldByName("ID")->SetAsInteger(6);
-    cds->FieldByName("NAME")->SetAsString("date");
-    cds->Post();
+    AppendRow(6, "date");
     EXPECT_EQ(cds->UpdateStatus(), usInserted);
     ASSERT_TRUE(cds->Locate("ID", Variant(3)));
     cds->Delete();
@@ -138,10 +143,7 @@ TEST_F(ClientDataSets, ApplyUpdatesWritesTheProviderAndEmptiesTheLog)
 {
     cds->Open();
     Rename(2, "peach");
-    cds->Append();
-    cds->FieldByName("ID")->SetAsInteger(6);
-    cds->FieldByName("NAME")->SetAsString("date");
-    cds->Post();
+    AppendRow(6, "date");
     ASSERT_TRUE(cds->Locate("ID", Variant(1)));
     cds->Delete();
     EXPECT_EQ(cds->ApplyUpdates(0), 0);
@@ -225,6 +227,26 @@ TEST_F(ClientDataSets, TooManyErrorsApplyNothing)
     EXPECT_EQ(cds->ApplyUpdates(0), 1);
     EXPECT_EQ(ServerName(2), "fig") << "the whole apply is rolled back";
     EXPECT_EQ(cds->ChangeCount(), 2);
+}
+
+// The provider applies a delta row by row; a refusal past the limit must
+// undo what the rows before it did: changed values, a removed row, an added one.
+TEST_F(ClientDataSets, TooManyErrorsLeaveEveryProviderRowAsItWas)
+{
+    cds->Open();
+    Rename(1, "peach");
+    Rename(1, "melon"); // one row changed twice is still one original
+    ASSERT_TRUE(cds->Locate("ID", Variant(4)));
+    cds->Delete();
+    Rename(5, "plum");
+    AppendRow(6, "date");
+    provider->RefuseRows("NAME", Variant("date"), 9, "no dates");
+    EXPECT_EQ(cds->ApplyUpdates(0), 1);
+    ASSERT_EQ(provider->RowCount(), 5);
+    const char* names[] = {"apple", "pear", "fig", "kiwi", "lime"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(ServerName(row), names[row]) << "row " << row;
+    EXPECT_EQ(cds->ChangeCount(), 4);
 }
 
 struct ActionCase {

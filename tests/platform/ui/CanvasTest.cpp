@@ -214,6 +214,7 @@ TEST(Bitmap, ReadsThePictureDataOfAResource)
     std::filesystem::remove_all(folder);
     // Resources put the image's length before it.
     std::vector<std::uint8_t> data{std::uint8_t(file.size()), std::uint8_t(file.size() >> 8), 0, 0};
+    data.reserve(data.size() + file.size());
     data.insert(data.end(), file.begin(), file.end());
 
     TBitmap glyph;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the release preset, runs every benchmark program (or the ones
+# named), and writes the PAIR lines they print as the table of
+# docs/performance.md, between its pairs markers; the rest of that page is
+# left as it is. Each program's whole output is kept in build/release/bench-logs/.
+#   bench/run-all.sh [PROGRAM...]
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+build=build/release
+logs=$build/bench-logs
+page=docs/performance.md
+begin='<!-- pairs:begin (bench/run-all.sh writes this table) -->'
+end='<!-- pairs:end -->'
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${QVX_BENCH_JOBS:-6}"
+
+mapfile -t programs < "$build/bench-programs.txt"
+if [ $# -gt 0 ]; then
+    wanted=("$@")
+    chosen=()
+    for p in "${programs[@]}"; do
+        for w in "${wanted[@]}"; do [ "$(basename "$p")" = "$w" ] && chosen+=("$p"); done
+    done
+    programs=("${chosen[@]}")
+fi
+
+mkdir -p "$logs"
+pairs=$(mktemp)
+trap 'rm -f "$pairs"' EXIT
+for program in "${programs[@]}"; do
+    [ -n "$program" ] || continue
+    name=$(basename "$program")
+    echo "== $name"
+    status=0
+    "$program" > "$logs/$name.log" 2>&1 || status=$?
+    [ $status -eq 0 ] || echo "   $name ended with status $status (see $logs/$name.log)" >&2
+    grep -P '^PAIR\t' "$logs/$name.log" | sed "s|\$|\t$name|" >> "$pairs" || true
+    grep -P '^PAIR\t' "$logs/$name.log" | cut -f2,4,5,6 | sed 's/^/   /' || true
+done
+
+table=$(mktemp)
+trap 'rm -f "$pairs" "$table"' EXIT
+{
+    echo "$begin"
+    echo
+    echo "Made by \`bench/run-all.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load average $(cut -d' ' -f1-3 /proc/loadavg)), commit $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!docs' || echo ' with local changes')."
+    echo
+    echo "| Figure | What | Project | Anchor, same run | Ratio | Goal | Command |"
+    echo "|---|---|---|---|---|---|---|"
+    awk -F'\t' '{
+        ratio = ($5 == "-" || $5 == 0) ? "—" : sprintf("%.2f×", $4 / $5)
+        anchor = ($5 == "-") ? "—" : $5 " " $6
+        printf "| %s | %s | %s %s | %s | %s | %s | `build/release/bin/%s` |\n", $2, $3, $4, $6, anchor, ratio, $7, $8
+    }' "$pairs"
+    echo
+    echo "$end"
+} > "$table"
+
+if grep -qF "$begin" "$page"; then
+    awk -v table="$table" -v begin="$begin" -v end="$end" '
+        $0 == begin { while ((getline line < table) > 0) print line; skip = 1; next }
+        $0 == end { skip = 0; next }
+        !skip' "$page" > "$page.new"
+else
+    { head -n 2 "$page"; cat "$table"; echo; tail -n +3 "$page"; } > "$page.new"
+fi
+mv "$page.new" "$page"
+echo "== table written to $page"
