@@ -5,8 +5,8 @@
 #include "language/TranslatorU.h"
 #include "platform/core/Exception.h"
 
-#include <iostream>
-#include <iterator>
+#include <cstdio>
+#include <optional>
 
 namespace pivotra {
 namespace {
@@ -61,20 +61,36 @@ std::string Convert(const Options& options, const std::string& input)
     return options.ToBig5 ? tables.GBTextToBig5(input) : tables.Big5TextToGB(input);
 }
 
+// Whole blocks through stdio: a 10 MB text read through the synchronised
+// std::cin one character at a time cost more than its conversion.
+std::optional<std::string> ReadStandardInput()
+{
+    std::string input;
+    char block[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+        input.append(block, got);
+    if (std::ferror(stdin))
+        return std::nullopt;
+    return input;
+}
+
+bool WriteStandardOutput(const std::string& output)
+{
+    return std::fwrite(output.data(), 1, output.size(), stdout) == output.size() && std::fflush(stdout) == 0;
+}
+
 int RunConvert(const Arguments& args, Console& console)
 {
     Options options;
     if (!Parse(args, options))
         return UsageError(convert, console, "convert needs gb2big5 or big52gb, then --tables [--language FILE]");
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    if (std::cin.bad()) {
+    const std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
         console.Error("cannot read standard input");
         return ExitFailure;
     }
-    const std::string output = Convert(options, input);
-    std::cout.write(output.data(), std::streamsize(output.size()));
-    std::cout.flush();
-    if (!std::cout) {
+    if (!WriteStandardOutput(Convert(options, *input))) {
         console.Error("cannot write standard output");
         return ExitFailure;
     }
