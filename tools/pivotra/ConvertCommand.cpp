@@ -6,7 +6,9 @@
 #include "platform/core/Exception.h"
 
 #include <cstdio>
-#include <optional>
+#include <functional>
+#include <memory>
+#include <string_view>
 
 namespace pivotra {
 namespace {
@@ -47,37 +49,65 @@ bool Parse(const Arguments& args, Options& options)
     return options.LanguageFile.empty() || options.Tables;
 }
 
-std::string Convert(const Options& options, const std::string& input)
+using Conversion = std::function<std::string(std::string_view)>;
+
+Conversion TablesConversion(const Options& options)
 {
-    if (!options.Tables) {
-        const qvx::TTranslator translator;
-        return options.ToBig5 ? translator.GBToBig5(input) : translator.Big5ToGB(input);
-    }
     const std::string fileName = options.LanguageFile.empty() ? qvx::FindLanguageFile() : options.LanguageFile;
     if (fileName.empty())
         throw plat::EInOutError("Can't find file Language !!", 2);
-    qvx::TLanguageTables tables;
-    tables.LoadFromFile(fileName);
-    return options.ToBig5 ? tables.GBTextToBig5(input) : tables.Big5TextToGB(input);
+    auto tables = std::make_shared<qvx::TLanguageTables>();
+    tables->LoadFromFile(fileName);
+    if (options.ToBig5)
+        return [tables](std::string_view text) { return tables->GBTextToBig5(text); };
+    return [tables](std::string_view text) { return tables->Big5TextToGB(text); };
 }
 
-// Whole blocks through stdio: a 10 MB text read through the synchronised
-// std::cin one character at a time cost more than its conversion.
-std::optional<std::string> ReadStandardInput()
+Conversion TranslatorConversion(const Options& options)
 {
-    std::string input;
+    auto translator = std::make_shared<const qvx::TTranslator>();
+    if (options.ToBig5)
+        return [translator](std::string_view text) { return translator->GBToBig5(text); };
+    return [translator](std::string_view text) { return translator->Big5ToGB(text); };
+}
+
+constexpr std::size_t kLinesPiece = 1 << 20;
+
+bool Write(const std::string& output)
+{
+    return std::fwrite(output.data(), 1, output.size(), stdout) == output.size();
+}
+
+// Whole blocks through stdio (a 10 MB text read through the synchronised
+// std::cin one character at a time cost more than its conversion), and every
+// megabyte or more that ends in a line break converted and written at once,
+// so that the command's memory stays the same for any length of text. A line
+// break is never a lead byte, and no phrase spans one, so after it both the
+// tables and the translator library start afresh as they would in the whole
+// text.
+int Stream(const Conversion& convert, Console& console)
+{
+    std::string pending;
     char block[1 << 16];
     std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
-        input.append(block, got);
-    if (std::ferror(stdin))
-        return std::nullopt;
-    return input;
-}
-
-bool WriteStandardOutput(const std::string& output)
-{
-    return std::fwrite(output.data(), 1, output.size(), stdout) == output.size() && std::fflush(stdout) == 0;
+    bool written = true;
+    while (written && (got = std::fread(block, 1, sizeof block, stdin)) > 0) {
+        pending.append(block, got);
+        const std::size_t lineEnd = pending.size() >= kLinesPiece ? pending.rfind('\n') : std::string::npos;
+        if (lineEnd != std::string::npos) {
+            written = Write(convert(std::string_view(pending).substr(0, lineEnd + 1)));
+            pending.erase(0, lineEnd + 1);
+        }
+    }
+    if (std::ferror(stdin)) {
+        console.Error("cannot read standard input");
+        return ExitFailure;
+    }
+    if (!written || !Write(convert(pending)) || std::fflush(stdout) != 0) {
+        console.Error("cannot write standard output");
+        return ExitFailure;
+    }
+    return ExitOk;
 }
 
 int RunConvert(const Arguments& args, Console& console)
@@ -85,16 +115,7 @@ int RunConvert(const Arguments& args, Console& console)
     Options options;
     if (!Parse(args, options))
         return UsageError(convert, console, "convert needs gb2big5 or big52gb, then --tables [--language FILE]");
-    const std::optional<std::string> input = ReadStandardInput();
-    if (!input) {
-        console.Error("cannot read standard input");
-        return ExitFailure;
-    }
-    if (!WriteStandardOutput(Convert(options, *input))) {
-        console.Error("cannot write standard output");
-        return ExitFailure;
-    }
-    return ExitOk;
+    return Stream(options.Tables ? TablesConversion(options) : TranslatorConversion(options), console);
 }
 
 } // namespace
