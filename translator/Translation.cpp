@@ -14,7 +14,7 @@ namespace razarodezo {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = 16 * 1024;
 constexpr std::size_t kLongestPiece = 256 * 1024;
 // OpenCC's phrase search is the whole cost of a long text; its converters
 // are read-only once built, so the pieces of one call share a few cores.

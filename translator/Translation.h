@@ -9,7 +9,7 @@ namespace razarodezo {
 using PieceSink = std::function<void(std::string_view)>;
 
 // GB text in simplified characters to Big5 text in traditional ones, and
-// back. The text is converted in pieces of some 64 KB, each cut after a line
+// back. The text is converted in pieces of some 16 KB, each cut after a line
 // break (or, in a longer line, after a blank or ASCII punctuation; only a
 // line that has neither over 256 KB is cut anywhere between two
 // characters), so that the memory a conversion needs does not grow with the
