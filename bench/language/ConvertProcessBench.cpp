@@ -37,8 +37,14 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     double Seconds = 0;
+    double CpuSeconds = 0; // user and system, all processes together
     double PeakMiB = 0;
 };
+
+double Seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 // The command through /bin/sh; its peak is the largest of the processes it
 // waited for.
@@ -57,7 +63,7 @@ Outcome RunShell(const std::string& command)
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("failed: " + command);
-    return {elapsed.count(), double(usage.ru_maxrss) / 1024.0};
+    return {elapsed.count(), Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
 // The median of a few runs of each, taken in turns so that a change of the
@@ -172,6 +178,8 @@ int main(int argc, char** argv)
         bench::PrintPair("P5", "translator GBtoBIG5 on 10 MB GB, a megabyte of lines a call, whole process "
                                "(iconv | opencc | iconv)",
                          lines.Seconds, piped.Seconds, "s", ">= 1.5x faster than the pipeline");
+        bench::PrintPair("P5-cpu", "the same, processor time of all processes (the pipeline's three)",
+                         lines.CpuSeconds, piped.CpuSeconds, "s", "no goal; the library's pieces share up to 4 cores");
         bench::PrintPair("P5-mem", "the same, peak resident memory (the pipeline's largest process)", lines.PeakMiB,
                          piped.PeakMiB, "MiB", "<= 2x the pipeline's");
         const Outcome once = RunShell(self + " --translate-once " + in + " " + out);
