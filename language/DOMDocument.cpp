@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <utility>
 
 namespace qvx {
 
@@ -19,7 +20,9 @@ std::string TokenAt(std::string_view text, std::size_t offset)
     std::size_t end = offset;
     while (end < text.size() && end - offset < 20 && text[end] != '\n' && text[end] != '\r')
         ++end;
-    return "'" + std::string(text.substr(offset, end - offset)) + "'";
+    std::string token(1, '\'');
+    token.append(text.substr(offset, end - offset));
+    return token += '\'';
 }
 
 // A name that "//" + name reads as a plain name test.
@@ -43,8 +46,13 @@ bool TDOMDocument::Load(const std::string& fileName)
 {
     std::ifstream file(fileName, std::ios::binary);
     std::string content;
-    if (file)
-        content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // One read of the whole file: through a stream iterator a byte at a time
+    // the read cost a sixth of applying a package.
+    if (file) {
+        std::ostringstream whole;
+        whole << file.rdbuf();
+        content = std::move(whole).str();
+    }
     if (!file.is_open() || file.bad()) {
         m_document.reset();
         m_firstByName.clear();
