@@ -4,12 +4,11 @@
 #include "data/Brokers.h"
 #include "data/OneRecCD.h"
 #include "environment/LibRTTI.h"
+#include "forms/HistoryForm.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/DBCheckBox.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
@@ -21,6 +20,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
+#include "platform/ui/dbctrls/DBRadioGroup.h"
 
 #include "controls/FDbChkBox.h"
 #include "data/FieldList.h"
@@ -28,9 +29,6 @@
 #include <vector>
 
 namespace qvx {
-
-// Generated from OneRecCF.dfm.
-void RegisterOneRecCFResources();
 
 using namespace plat;
 
@@ -60,6 +58,7 @@ const TClassInfo& TfrmOneRec::StaticClass()
                                         .Method<&TfrmOneRec::FormDestroy>("FormDestroy")
                                         .Method<&TfrmOneRec::FormShow>("FormShow")
                                         .Method<&TfrmOneRec::FormKeyPress>("FormKeyPress")
+                                        .Method<&TfrmOneRec::FormKeyDown>("FormKeyDown")
                                         .Method<&TfrmOneRec::btnOKClick>("btnOKClick")
                                         .Method<&TfrmOneRec::btnCancelClick>("btnCancelClick")
                                         .Method<&TfrmOneRec::FormClose>("FormClose")
@@ -328,6 +327,17 @@ bool TfrmOneRec::CheckRequiredFields(TDataSet* dataSet)
     return true;
 }
 
+void TfrmOneRec::FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift)
+{
+    TdmOneRec* module = OneRecModule();
+    if (key != VK_F9 || !module) {
+        TfrmRadical::FormKeyDown(sender, key, shift);
+        return;
+    }
+    key = 0;
+    ShowRecordHistory(*this, module->MIDAS().AppServer(), module->cdsMain().ProviderName());
+}
+
 void TfrmOneRec::btnOKClick(TObject*)
 {
     if (!SaveRecord())
@@ -366,12 +376,6 @@ void TfrmOneRec::FormDestroy(TObject* sender)
 {
     TfrmRadical::FormDestroy(sender);
     LastControlNames.reset();
-}
-
-void RegisterOneRecFormClasses()
-{
-    RegisterClass(TfrmOneRec::StaticClass());
-    RegisterOneRecCFResources();
 }
 
 } // namespace qvx

@@ -8,7 +8,7 @@
 // IN OUT" the program is the library's caller: it converts IN into OUT with
 // one GBtoBIG5 call for the whole text, as a program holding a whole text
 // would, or a megabyte of lines at a time, as a program converting a file
-// does (pivotra convert among them).
+// would.
 #include "bench/language/BenchCorpus.h"
 #include "bench/language/PairLine.h"
 #include "translator/Razarodezo.h"

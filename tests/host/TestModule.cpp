@@ -2,7 +2,7 @@
 // a form with an edit, a button that asks a question and a button that
 // closes it, until the real program exists.
 #include "module/DLLMTCtrller.h"
-#include "module/ProgramForm.h"
+#include "forms/ProgramForm.h"
 #include "platform/automation/OleCall.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"

@@ -3,12 +3,14 @@
 #include "language/LanguageTables.h"
 #include "language/Language_Convert.h"
 #include "language/TranslatorU.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
+#include "tools/pivotra/CodePageCheck.h"
+#include "tools/pivotra/CommandLine.h"
 
 #include <cstdio>
-#include <functional>
-#include <memory>
-#include <string_view>
+#include <iostream>
+#include <optional>
 
 namespace pivotra {
 namespace {
@@ -17,19 +19,22 @@ int RunConvert(const Arguments& args, Console& console);
 
 const Command convert{
     "convert",
-    "convert gb2big5|big52gb [--tables [--language FILE]]",
+    "convert gb2big5|big52gb [--tables [--language FILE]] [--from-utf8] [--to-utf8]",
     "reads bytes on standard input and writes them converted on standard output:\n"
     "gb2big5 from GB (code page 936) to Big5 (950), big52gb back. By default the\n"
     "translator library converts (simplified and traditional characters, phrase by\n"
     "phrase); --tables converts character by character through the \"Language\"\n"
     "tables, from FILE or else from the installation (ClientPath, then the folder of\n"
-    "the program).",
+    "the program). Input that is not in the code page expected is refused;\n"
+    "--from-utf8 reads UTF-8 text (a terminal's) and --to-utf8 writes UTF-8.",
     RunConvert,
 };
 
 struct Options {
     bool ToBig5 = true;
     bool Tables = false;
+    bool FromUtf8 = false;
+    bool ToUtf8 = false;
     std::string LanguageFile;
 };
 
@@ -43,71 +48,61 @@ bool Parse(const Arguments& args, Options& options)
             options.Tables = true;
         else if (args[i] == "--language" && i + 1 < args.size())
             options.LanguageFile = args[++i];
+        else if (args[i] == "--from-utf8" || args[i] == "--to-utf8")
+            (args[i] == "--from-utf8" ? options.FromUtf8 : options.ToUtf8) = true;
+        else if (args[i].starts_with("--") && args[i] != "--language")
+            throw UsageProblem{"unknown option " + args[i]};
         else
             return false;
     }
     return options.LanguageFile.empty() || options.Tables;
 }
 
-using Conversion = std::function<std::string(std::string_view)>;
-
-Conversion TablesConversion(const Options& options)
+// The input as the converter takes it: bytes of the source code page. UTF-8
+// would come out as a string of wrong characters, so it is refused; stray
+// bytes are only pointed out, as they come out as '?' and the rest is sound.
+std::string SourceText(const Options& options, std::string input, Console& console)
 {
+    const int codePage = options.ToBig5 ? plat::CP_GB : plat::CP_BIG5;
+    if (options.FromUtf8) {
+        if (const std::string problem = Utf8Problem(input); !problem.empty())
+            throw CommandFailure{"standard input is " + problem};
+        return plat::FromUtf8(input, codePage);
+    }
+    if (LooksLikeUtf8(input))
+        throw CommandFailure{"standard input is UTF-8 text, not of code page " + std::to_string(codePage)
+                             + "; give --from-utf8 to convert it from UTF-8"};
+    if (const std::string problem = CodePageProblem(input, codePage); !problem.empty())
+        console.Error("standard input is " + problem + "; bytes out of place come out as '?'");
+    return input;
+}
+
+std::string Convert(const Options& options, const std::string& input)
+{
+    if (!options.Tables) {
+        const qvx::TTranslator translator;
+        return options.ToBig5 ? translator.GBToBig5(input) : translator.Big5ToGB(input);
+    }
     const std::string fileName = options.LanguageFile.empty() ? qvx::FindLanguageFile() : options.LanguageFile;
     if (fileName.empty())
         throw plat::EInOutError("Can't find file Language !!", 2);
-    auto tables = std::make_shared<qvx::TLanguageTables>();
-    tables->LoadFromFile(fileName);
-    if (options.ToBig5)
-        return [tables](std::string_view text) { return tables->GBTextToBig5(text); };
-    return [tables](std::string_view text) { return tables->Big5TextToGB(text); };
+    qvx::TLanguageTables tables;
+    tables.LoadFromFile(fileName);
+    return options.ToBig5 ? tables.GBTextToBig5(input) : tables.Big5TextToGB(input);
 }
 
-Conversion TranslatorConversion(const Options& options)
+// Whole blocks through stdio: a 10 MB text read through the synchronised
+// std::cin one character at a time cost more than its conversion.
+std::optional<std::string> ReadStandardInput()
 {
-    auto translator = std::make_shared<const qvx::TTranslator>();
-    if (options.ToBig5)
-        return [translator](std::string_view text) { return translator->GBToBig5(text); };
-    return [translator](std::string_view text) { return translator->Big5ToGB(text); };
-}
-
-constexpr std::size_t kLinesPiece = 1 << 20;
-
-bool Write(const std::string& output)
-{
-    return std::fwrite(output.data(), 1, output.size(), stdout) == output.size();
-}
-
-// Whole blocks through stdio (a 10 MB text read through the synchronised
-// std::cin one character at a time cost more than its conversion), and every
-// megabyte or more that ends in a line break converted and written at once,
-// so that the command's memory stays the same for any length of text. A line
-// break is never a lead byte, and no phrase spans one, so after it both the
-// tables and the translator library start afresh as they would in the whole
-// text.
-int Stream(const Conversion& convert, Console& console)
-{
-    std::string pending;
+    std::string input;
     char block[1 << 16];
     std::size_t got;
-    bool written = true;
-    while (written && (got = std::fread(block, 1, sizeof block, stdin)) > 0) {
-        pending.append(block, got);
-        const std::size_t lineEnd = pending.size() >= kLinesPiece ? pending.rfind('\n') : std::string::npos;
-        if (lineEnd != std::string::npos) {
-            written = Write(convert(std::string_view(pending).substr(0, lineEnd + 1)));
-            pending.erase(0, lineEnd + 1);
-        }
-    }
-    if (std::ferror(stdin)) {
-        console.Error("cannot read standard input");
-        return ExitFailure;
-    }
-    if (!written || !Write(convert(pending)) || std::fflush(stdout) != 0) {
-        console.Error("cannot write standard output");
-        return ExitFailure;
-    }
-    return ExitOk;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+        input.append(block, got);
+    if (std::ferror(stdin))
+        return std::nullopt;
+    return input;
 }
 
 int RunConvert(const Arguments& args, Console& console)
@@ -115,7 +110,21 @@ int RunConvert(const Arguments& args, Console& console)
     Options options;
     if (!Parse(args, options))
         return UsageError(convert, console, "convert needs gb2big5 or big52gb, then --tables [--language FILE]");
-    return Stream(options.Tables ? TablesConversion(options) : TranslatorConversion(options), console);
+    std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
+        console.Error("cannot read standard input");
+        return ExitFailure;
+    }
+    std::string output = Convert(options, SourceText(options, std::move(*input), console));
+    if (options.ToUtf8)
+        output = plat::ToUtf8(output, options.ToBig5 ? plat::CP_BIG5 : plat::CP_GB);
+    std::cout.write(output.data(), std::streamsize(output.size()));
+    std::cout.flush();
+    if (!std::cout) {
+        console.Error("cannot write standard output");
+        return ExitFailure;
+    }
+    return ExitOk;
 }
 
 } // namespace

@@ -112,8 +112,8 @@ std::string Repeat(const std::string& unit, std::size_t times)
     return text;
 }
 
-// Long inputs are converted a few lines at a time; the result is still what
-// the whole text gives, here each unit's own conversion over and over.
+// Long inputs, read in blocks, come out as the whole text gives them, here
+// each unit's own conversion over and over.
 // "\xB0\n" is a GB lead byte that the tables pair with the line break.
 TEST_F(PivotraConvert, LongInputsComeOutAsTheWholeTextWould)
 {
@@ -135,6 +135,28 @@ TEST_F(PivotraConvert, LongInputsComeOutAsTheWholeTextWould)
         ASSERT_EQ(Run(c.Arguments, Repeat(c.Unit, c.Times)), 0) << m_err;
         EXPECT_TRUE(m_out == Repeat(unit, c.Times)) << "the long result differs from the units'";
     }
+}
+
+TEST_F(PivotraConvert, InputOutOfItsCodePageIsToldAndUtf8ConvertedOnRequest)
+{
+    const std::string utf8 = "汉字，头发\n";
+    EXPECT_EQ(Run("gb2big5", utf8), 2);
+    EXPECT_TRUE(m_out.empty());
+    EXPECT_NE(m_err.find("UTF-8 text, not of code page 936; give --from-utf8"), std::string::npos) << m_err;
+
+    ASSERT_EQ(Run("gb2big5 --from-utf8", utf8), 0) << m_err;
+    EXPECT_EQ(m_out, Big5("漢字，頭髮\n"));
+    ASSERT_EQ(Run("gb2big5 --from-utf8 --to-utf8", utf8), 0) << m_err;
+    EXPECT_EQ(m_out, "漢字，頭髮\n");
+    ASSERT_EQ(Run("big52gb --to-utf8", Big5("漢字\n")), 0) << m_err;
+    EXPECT_EQ(m_out, "汉字\n");
+
+    EXPECT_EQ(Run("gb2big5 --from-utf8", GB("中文")), 2); // GB bytes are not UTF-8
+    EXPECT_NE(m_err.find("not UTF-8 at byte 1"), std::string::npos) << m_err;
+    ASSERT_EQ(Run("gb2big5", "a\xB0\x7F"), 0);
+    EXPECT_NE(m_err.find("not GB text (code page 936) at byte 2"), std::string::npos) << m_err;
+    EXPECT_EQ(Run("gb2big5 --colour", "x"), 1);
+    EXPECT_NE(m_err.find("unknown option --colour"), std::string::npos) << m_err;
 }
 
 TEST_F(PivotraConvert, FailuresAndMisuse)
