@@ -12,6 +12,9 @@
 #include <iostream>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pivotra {
 namespace {
 
@@ -92,10 +95,14 @@ std::string Convert(const Options& options, const std::string& input)
 }
 
 // Whole blocks through stdio: a 10 MB text read through the synchronised
-// std::cin one character at a time cost more than its conversion.
+// std::cin one character at a time cost more than its conversion. A file's
+// size is known beforehand, so the text is not copied as it grows.
 std::optional<std::string> ReadStandardInput()
 {
     std::string input;
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        input.reserve(std::size_t(status.st_size));
     char block[1 << 16];
     std::size_t got;
     while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
