@@ -85,8 +85,9 @@ void Convert(std::string_view text, const CodePageTable& source, const CodePageT
         }
         converted.clear();
         for (std::size_t k = 1; k < batch.size(); ++k)
-            converted.push_back(std::async(std::launch::async, ConvertPiece, batch[k], std::cref(source),
-                                           std::cref(target), std::cref(converter)));
+            // Where no thread can be had, the piece waits for the caller's.
+            converted.push_back(std::async(std::launch::async | std::launch::deferred, ConvertPiece, batch[k],
+                                           std::cref(source), std::cref(target), std::cref(converter)));
         sink(ConvertPiece(batch.front(), source, target, converter));
         for (std::future<std::string>& piece : converted)
             sink(piece.get());
