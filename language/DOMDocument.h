@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace qvx {
 
@@ -27,13 +28,25 @@ public:
     // when it selects nothing. Raises pugi::xpath_exception for a query that
     // is no XPath expression.
     static pugi::xpath_node SelectSingleNode(const pugi::xml_node& context, const std::string& query);
+    // What "//name" selects: the first element of that name in document
+    // order, the root element included; none when there is none or no
+    // document is loaded. Plain identifiers are answered from an index built
+    // once per loaded document, so that a form of n components costs O(n)
+    // rather than n walks of the whole tree; any other name goes through the
+    // XPath query and raises as it does.
+    pugi::xml_node FirstElementNamed(std::string_view name) const;
 
     // 0 after a successful load.
     int ErrorCode() const { return m_errorCode; }
     const std::string& Reason() const { return m_reason; }
 
 private:
+    void IndexNames() const;
+
     pugi::xml_document m_document;
+    // Keys point into the document's own name storage.
+    mutable std::unordered_map<std::string_view, pugi::xml_node> m_firstByName;
+    mutable bool m_indexed = false;
     int m_errorCode = 0;
     std::string m_reason;
 };

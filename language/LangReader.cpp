@@ -241,7 +241,7 @@ void TLangReader::ReadComponent(plat::TComponent& component)
     if (IsFormOrDataModule(component))
         Apply(component, root);
     if (!component.Name().empty() && !IsExcluded(component.Name())) {
-        const pugi::xml_node element = TDOMDocument::SelectSingleNode(root, "//" + component.Name()).node();
+        const pugi::xml_node element = m_document->FirstElementNamed(component.Name());
         if (element)
             Apply(component, element);
     }

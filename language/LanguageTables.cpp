@@ -88,21 +88,21 @@ bool IsUnmapped(std::uint16_t code)
     return (code >> 8) <= 0x20 && (code & 0xFF) <= 0x20;
 }
 
-// The entry's two bytes, or the pair recoded when the entry maps nothing.
-char* AppendMapped(char* out, std::uint16_t code, TRecodeDirection direction, unsigned char lead,
-                   unsigned char trail)
-{
-    if (IsUnmapped(code))
-        return out + RecodePair(direction, lead, trail, out);
-    *out++ = static_cast<char>(code >> 8);
-    *out++ = static_cast<char>(code & 0xFF);
-    return out;
-}
-
 // A character beyond the end of its table is unmapped.
 std::uint16_t EntryAt(const std::vector<std::uint16_t>& table, int index)
 {
     return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
+}
+
+constexpr std::size_t kPairCount = 0x10000;
+
+// Big5's trail bytes 40-7E and A1-FE, as bits: a test without a branch.
+constexpr std::uint64_t kBig5Trails[4] = {0, 0x7FFFFFFFFFFFFFFFull, 0xFFFFFFFE00000000ull,
+                                          0x7FFFFFFFFFFFFFFFull};
+
+bool IsBig5Trail(unsigned char t)
+{
+    return kBig5Trails[t >> 6] >> (t & 63) & 1;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -171,61 +171,114 @@ void TLanguageTables::LoadFromText(std::string_view text, const std::string& fil
     // Big5 table and the next gbCount entries the GB table.
     m_big5Table.assign(big5Count, 0);
     m_gbTable.assign(gbCount, 0);
-    for (std::size_t i = 0; i < big5Count; ++i)
-        m_big5Table[i] = ParseCode(entries[i], fileName);
-    for (std::size_t i = 0; i < gbCount; ++i)
-        m_gbTable[i] = ParseCode(entries[big5Count + i], fileName);
+    try {
+        for (std::size_t i = 0; i < big5Count; ++i)
+            m_big5Table[i] = ParseCode(entries[i], fileName);
+        for (std::size_t i = 0; i < gbCount; ++i)
+            m_gbTable[i] = ParseCode(entries[big5Count + i], fileName);
+    } catch (...) {
+        // What was read before the bad value stays mapped.
+        UnfoldPairs();
+        throw;
+    }
+    UnfoldPairs();
+}
+
+namespace {
+
+using TStep = TLanguageTables::TStep;
+
+// A table entry, or a request to recode when it maps nothing.
+TStep Pair(std::uint16_t code)
+{
+    if (IsUnmapped(code))
+        return {{0, 0}, 0};
+    return {{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}, 2};
+}
+
+// The walk shared by both directions. Where a pair starts, its step is at
+// lead << 8 | trail, else the byte's own step is at the byte: the position
+// moves on the bytes alone and the table is read off that chain, and the
+// mix of single bytes and pairs in a text costs no mispredicted branch.
+// The last byte of a text has no partner and is tested before `noPartner`,
+// a trail byte that starts no pair in that direction.
+template <typename StartsPair, typename Recode>
+std::string Walk(std::string_view text, const std::vector<TStep>& steps, unsigned char noPartner,
+                 StartsPair startsPair, Recode recode)
+{
+    // Every input byte gives at most two output bytes.
+    std::string result(text.size() * 2, '\0');
+    // Output bytes may alias anything; held in locals, the table and the
+    // input are not read again after every store.
+    char* out = result.data();
+    const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
+    const TStep* const table = steps.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = in[i];
+        const unsigned char t = i + 1 < n ? in[i + 1] : noPartner;
+        const bool pair = startsPair(b, t);
+        const TStep step = table[pair ? std::size_t(b) << 8 | t : b];
+        if (step.Length == 0) [[unlikely]] {
+            out += recode(b, t, out);
+        } else {
+            out[0] = step.Bytes[0];
+            out[1] = step.Bytes[1];
+            out += step.Length;
+        }
+        i += 1 + std::size_t(pair);
+    }
+    result.resize(std::size_t(out - result.data()));
+    return result;
+}
+
+} // namespace
+
+TLanguageTables::TLanguageTables()
+{
+    UnfoldPairs();
+}
+
+void TLanguageTables::UnfoldPairs()
+{
+    m_gbSteps.assign(kPairCount, TStep{});
+    m_big5Steps.assign(kPairCount, TStep{});
+    for (unsigned b = 0; b <= 0xFF; ++b) {
+        m_gbSteps[b] = {{static_cast<char>(b), 0}, 1};
+        m_big5Steps[b] = m_gbSteps[b];
+    }
+    // The euro sign of code page 936 is its one high single byte.
+    m_gbSteps[0x80] = {{'\xA3', '\xE1'}, 2};
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        for (unsigned t = 0; t <= 0xFF; ++t) {
+            const auto lead = static_cast<unsigned char>(b);
+            const auto trail = static_cast<unsigned char>(t);
+            m_gbSteps[b << 8 | t] = Pair(EntryAt(m_gbTable, GBIndex(lead, trail)));
+            m_big5Steps[b << 8 | t] = Pair(EntryAt(m_big5Table, Big5Index(lead, trail)));
+        }
+    }
+    // Where the table reaches it, Big5's euro sign becomes that single byte.
+    if (std::size_t(Big5Index(0xA3, 0xE1)) < m_big5Table.size())
+        m_big5Steps[0xA3E1] = {{'\x80', 0}, 1};
 }
 
 std::string TLanguageTables::GBTextToBig5(std::string_view gb) const
 {
-    // Every input byte gives at most two output bytes.
-    std::string result(gb.size() * 2, '\0');
-    char* out = result.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(gb.data());
-    const std::size_t n = gb.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = in[i];
-        if (b == 0x80) {
-            *out++ = '\xA3';
-            *out++ = '\xE1';
-            ++i;
-        } else if (b >= 0x81 && i + 1 < n && in[i + 1] != 0x7F) {
-            const unsigned char t = in[i + 1];
-            out = AppendMapped(out, EntryAt(m_gbTable, GBIndex(b, t)), TRecodeDirection::GBToBig5, b, t);
-            i += 2;
-        } else {
-            *out++ = static_cast<char>(b);
-            ++i;
-        }
-    }
-    result.resize(std::size_t(out - result.data()));
-    return result;
+    const auto startsPair = [](unsigned char b, unsigned char t) { return (b > 0x80) & (t != 0x7F); };
+    return Walk(gb, m_gbSteps, 0x7F, startsPair, [](unsigned char lead, unsigned char trail, char* out) {
+        return RecodePair(TRecodeDirection::GBToBig5, lead, trail, out);
+    });
 }
 
 std::string TLanguageTables::Big5TextToGB(std::string_view big5) const
 {
-    std::string result(big5.size(), '\0');
-    char* out = result.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(big5.data());
-    const std::size_t n = big5.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = in[i];
-        const unsigned char t = i + 1 < n ? in[i + 1] : 0;
-        if (b >= 0x80 && ((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE))) {
-            const int index = Big5Index(b, t);
-            if (b == 0xA3 && t == 0xE1 && std::size_t(index) < m_big5Table.size())
-                *out++ = '\x80';
-            else
-                out = AppendMapped(out, EntryAt(m_big5Table, index), TRecodeDirection::Big5ToGB, b, t);
-            i += 2;
-        } else {
-            *out++ = static_cast<char>(b);
-            ++i;
-        }
-    }
-    result.resize(std::size_t(out - result.data()));
-    return result;
+    const auto startsPair = [](unsigned char b, unsigned char t) {
+        return (b >= 0x80) & IsBig5Trail(t);
+    };
+    return Walk(big5, m_big5Steps, 0x00, startsPair, [](unsigned char lead, unsigned char trail, char* out) {
+        return RecodePair(TRecodeDirection::Big5ToGB, lead, trail, out);
+    });
 }
 
 } // namespace qvx

@@ -18,6 +18,9 @@ int Big5Index(unsigned char lead, unsigned char trail);
 // character, like one beyond the end of its table, is recoded through UTF-16.
 class TLanguageTables {
 public:
+    // No entries yet: every character is recoded.
+    TLanguageTables();
+
     // Reads the whole file; a failure to read it raises plat::EInOutError and
     // leaves the tables as they were. Otherwise both tables are created at
     // once with their entry counts and then filled in file order; a bad value
@@ -32,9 +35,22 @@ public:
     const std::vector<std::uint16_t>& Big5Table() const { return m_big5Table; }
     const std::vector<std::uint16_t>& GBTable() const { return m_gbTable; }
 
+    // What the conversion writes for a single byte (at the byte) or for a
+    // pair (at lead << 8 | trail): the output bytes and how many of them
+    // count. A length of 0 asks for RecodePair (an unmapped entry, a pair
+    // beyond its table or without an index).
+    struct TStep {
+        char Bytes[2];
+        std::uint8_t Length;
+    };
+
 private:
+    void UnfoldPairs();
+
     std::vector<std::uint16_t> m_big5Table;
     std::vector<std::uint16_t> m_gbTable;
+    std::vector<TStep> m_gbSteps;
+    std::vector<TStep> m_big5Steps;
 };
 
 } // namespace qvx

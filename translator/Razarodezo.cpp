@@ -12,38 +12,44 @@
 
 namespace {
 
-int Deliver(const std::string& text, int status, char* output, size_t* outputLength)
+void DeliverError(const std::string& text, char* output, size_t* outputLength)
 {
     const size_t capacity = output ? *outputLength : 0;
     *outputLength = text.size();
-    if (status == RAZARODEZO_FAILED) {
-        if (capacity > 0)
-            std::memcpy(output, text.data(), std::min(capacity, text.size()));
-        return status;
-    }
-    if (text.size() > capacity)
-        return RAZARODEZO_BUFFER_TOO_SMALL;
-    if (!text.empty())
-        std::memcpy(output, text.data(), text.size());
-    return RAZARODEZO_OK;
+    if (capacity > 0)
+        std::memcpy(output, text.data(), std::min(capacity, text.size()));
 }
 
-// No exception may cross the C boundary.
+// No exception may cross the C boundary. The pieces go straight into the
+// caller's buffer while they fit; past that they are only counted, so a
+// result is never held twice.
 template <typename Convert>
 int Run(Convert convert, const char* input, size_t inputLength, char* output, size_t* outputLength)
 {
     if (!outputLength)
         return RAZARODEZO_FAILED;
-    if (!input && inputLength > 0)
-        return Deliver("no input text", RAZARODEZO_FAILED, output, outputLength);
-    try {
-        return Deliver(convert(std::string_view(input ? input : "", inputLength)), RAZARODEZO_OK, output,
-                       outputLength);
-    } catch (const std::exception& e) {
-        return Deliver(e.what(), RAZARODEZO_FAILED, output, outputLength);
-    } catch (...) {
-        return Deliver("unknown failure", RAZARODEZO_FAILED, output, outputLength);
+    if (!input && inputLength > 0) {
+        DeliverError("no input text", output, outputLength);
+        return RAZARODEZO_FAILED;
     }
+    const size_t capacity = output ? *outputLength : 0;
+    size_t length = 0;
+    const auto sink = [&](std::string_view piece) {
+        if (length + piece.size() <= capacity && !piece.empty())
+            std::memcpy(output + length, piece.data(), piece.size());
+        length += piece.size();
+    };
+    try {
+        convert(std::string_view(input ? input : "", inputLength), sink);
+    } catch (const std::exception& e) {
+        DeliverError(e.what(), output, outputLength);
+        return RAZARODEZO_FAILED;
+    } catch (...) {
+        DeliverError("unknown failure", output, outputLength);
+        return RAZARODEZO_FAILED;
+    }
+    *outputLength = length;
+    return length <= capacity ? RAZARODEZO_OK : RAZARODEZO_BUFFER_TOO_SMALL;
 }
 
 } // namespace

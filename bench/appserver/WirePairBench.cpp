@@ -5,6 +5,7 @@
 // against the same client's latency without them. Prints one PAIR line per
 // figure (id, what, project value, anchor value, unit, goal).
 #include "bench/appserver/BenchSite.h"
+#include "bench/common/Pair.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/RawSocket.h"
 #include "tests/appserver/server/ServerClient.h"
@@ -33,8 +34,7 @@ constexpr int kHostileClients = 16;
 
 void Pair(const char* id, const std::string& what, double project, double anchor, const char* unit, const char* goal)
 {
-    std::printf("PAIR\t%s\t%s\t%.3f\t%.3f\t%s\t%s\n", id, what.c_str(), project, anchor, unit, goal);
-    std::fflush(stdout);
+    qvxbench::PrintPair({id, what, project, anchor, unit, goal});
 }
 
 // Every client applies a change to its own company's record, as fast as it can.

@@ -1,16 +1,21 @@
-// Applying a language package to a form of 200 components: the reader walk
-// over a loaded document, and the controller's whole round (load the file,
-// then apply), as a form does on every show.
+// Applying a language package to a form, beside pugixml parsing the same
+// package in the same run: the reader walk over a loaded document, and the
+// controller's whole round (name the package, load and parse the file, apply,
+// close) as a form does on every show, for forms of 100 to 10,000 components.
+#include "bench/language/PairLine.h"
 #include "language/DOMDocument.h"
 #include "language/LanguageController.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,50 +23,72 @@
 
 namespace {
 
-constexpr int kComponents = 200;
+constexpr int kFormComponents = 200;
+constexpr int kLabelsPerPanel = 100;
+const int kScales[] = {100, 1000, 10000};
 
-std::string Package()
+std::string Package(int components)
 {
     std::string xml = "<TfrmBench Caption=\"Bench\">\n";
-    for (int i = 0; i < kComponents; ++i)
+    for (int i = 0; i < components; ++i)
         xml += "  <lbl" + std::to_string(i) + " Caption=\"Label " + std::to_string(i) + "\" Hint=\"Hint "
             + std::to_string(i) + "\" Font.Name=\"Tahoma\" Font.Charset=\"GB2312_CHARSET\"/>\n";
     return xml + "</TfrmBench>\n";
 }
 
+// The labels are owned a hundred to a panel: the platform tells every
+// component of an owner about each one added or freed, so a form that owned
+// 10,000 labels itself would take minutes to build, outside what is measured.
 struct BenchForm {
-    BenchForm()
+    explicit BenchForm(int components)
     {
         form.SetName("frmBench");
-        for (int i = 0; i < kComponents; ++i)
-            (new plat::TLabel(&form))->SetName("lbl" + std::to_string(i));
+        plat::TPanel* panel = nullptr;
+        for (int i = 0; i < components; ++i) {
+            if (i % kLabelsPerPanel == 0) {
+                panel = new plat::TPanel(&form);
+                panel->SetName("pnl" + std::to_string(i / kLabelsPerPanel));
+            }
+            (new plat::TLabel(panel))->SetName("lbl" + std::to_string(i));
+        }
     }
     plat::TForm form{nullptr};
 };
 
+// Made once per size, as the benchmark library runs a function several times.
+BenchForm& FormOf(int components)
+{
+    static std::map<int, std::unique_ptr<BenchForm>> forms;
+    auto& form = forms[components];
+    if (!form)
+        form = std::make_unique<BenchForm>(components);
+    return *form;
+}
+
 void BM_ReadComponent(benchmark::State& state)
 {
-    BenchForm bench;
+    const int components = int(state.range(0));
+    BenchForm& bench = FormOf(components);
     auto document = qvx::CoDOMDocument();
-    if (!document->LoadXML(Package(), "TfrmBench.Lng"))
+    if (!document->LoadXML(Package(components), "TfrmBench.Lng"))
         state.SkipWithError(document->Reason().c_str());
     qvx::TLangReader reader(document);
     for (auto _ : state)
         reader.ReadComponent(bench.form);
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.SetItemsProcessed(state.iterations() * components);
 }
-BENCHMARK(BM_ReadComponent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadComponent)->Arg(kFormComponents)->Unit(benchmark::kMicrosecond);
 
 // A scratch folder as the current directory; without an installation the
 // package folder is MultiLanguage/ENG/ below it.
 class ScratchFolder {
 public:
-    ScratchFolder()
+    explicit ScratchFolder(const std::string& package)
         : m_old(std::filesystem::current_path())
         , m_path(std::filesystem::temp_directory_path() / ("qvx-language-bench-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(m_path / "MultiLanguage/ENG");
-        std::ofstream(m_path / "MultiLanguage/ENG/TfrmBench.Lng") << Package();
+        std::ofstream(m_path / "MultiLanguage/ENG/TfrmBench.Lng") << package;
         setenv("QVX_MACHINE_STORE", (m_path / "no-store.ini").c_str(), 1);
         setenv("LC_ALL", "C", 1);
         std::filesystem::current_path(m_path);
@@ -79,18 +106,55 @@ private:
 
 void BM_OpenAndApply(benchmark::State& state)
 {
-    ScratchFolder scratch;
-    BenchForm bench;
-    auto* controller = new qvx::TQvLangController(&bench.form);
+    const int components = int(state.range(0));
+    ScratchFolder scratch(Package(components));
+    BenchForm& bench = FormOf(components);
+    qvx::TQvLangController controller(nullptr);
     for (auto _ : state) {
-        controller->SetLangPackageName("TfrmBench");
-        controller->SetActive(true);
-        controller->GetReader().ReadComponent(bench.form);
-        controller->SetLangPackageName("");
+        controller.SetLangPackageName("TfrmBench");
+        controller.SetActive(true);
+        controller.GetReader().ReadComponent(bench.form);
+        controller.SetLangPackageName("");
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.SetItemsProcessed(state.iterations() * components);
 }
-BENCHMARK(BM_OpenAndApply)->Unit(benchmark::kMillisecond);
+
+// The anchor: pugixml parsing the same package text, nothing else.
+void BM_PugixmlParse(benchmark::State& state)
+{
+    const std::string package = Package(int(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(package.data(), package.size()));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ForEachSize(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kFormComponents);
+    for (int n : kScales)
+        b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_OpenAndApply)->Apply(ForEachSize);
+BENCHMARK(BM_PugixmlParse)->Apply(ForEachSize);
 
 } // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    auto times = bench::RunBenchmarks(argc, argv);
+    const auto us = [&times](const std::string& name, int n) {
+        return times[name + "/" + std::to_string(n)] * 1e6;
+    };
+    bench::PrintPair("P6", "apply a package to a 200-component form: load, parse, apply (pugixml parse)",
+                     us("BM_OpenAndApply", kFormComponents), us("BM_PugixmlParse", kFormComponents), "us",
+                     "<= 3x the parse");
+    for (int n : kScales)
+        bench::PrintPair("P6-" + std::to_string(n),
+                         "the same per component, " + std::to_string(n) + " components (pugixml parse)",
+                         us("BM_OpenAndApply", n) / n, us("BM_PugixmlParse", n) / n, "us/component",
+                         "linear: the same per component at every size");
+    return 0;
+}

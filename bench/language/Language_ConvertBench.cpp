@@ -1,5 +1,7 @@
 // Throughput of the "Language" table conversions over a 10 MB text, beside
-// iconv converting the same bytes and the translator library.
+// iconv converting the same bytes in the same run.
+#include "bench/language/BenchCorpus.h"
+#include "bench/language/PairLine.h"
 #include "language/Language_Convert.h"
 #include "language/TranslatorU.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
@@ -12,71 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t CorpusSize = 10 * 1024 * 1024;
-
-// A fixed pseudo-random text: mostly hanzi, some full-width punctuation,
-// ASCII words and line breaks, the way form and message texts look.
-std::string Corpus(unsigned (*hanzi)(std::uint32_t), unsigned (*symbol)(std::uint32_t))
-{
-    std::string text;
-    text.reserve(CorpusSize + 16);
-    std::uint32_t state = 20261218;
-    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
-    while (text.size() < CorpusSize) {
-        const std::uint32_t r = next();
-        const unsigned kind = r % 100;
-        if (kind < 72 || kind >= 98) {
-            const unsigned code = kind < 72 ? hanzi(next()) : symbol(next());
-            text += static_cast<char>(code >> 8);
-            text += static_cast<char>(code & 0xFF);
-        } else if (kind < 96) {
-            text += static_cast<char>('a' + r / 100 % 26);
-        } else {
-            text += kind == 96 ? "\r\n" : " ";
-        }
-    }
-    return text;
-}
-
-unsigned GBHanzi(std::uint32_t r)
-{
-    const unsigned lead = 0xB0 + r % 39; // the frequent level-1 rows B0..D6
-    return lead << 8 | (0xA1 + r / 39 % 94);
-}
-
-unsigned GBSymbol(std::uint32_t r)
-{
-    return (r % 2 ? 0xA1 : 0xA3) << 8 | (0xA1 + r / 2 % 94);
-}
-
-unsigned Big5Hanzi(std::uint32_t r)
-{
-    const unsigned row = r / 38 % 157;
-    return (0xA4 + r % 38) << 8 | (row < 63 ? 0x40 + row : 0xA1 + row - 63); // frequent A440..C9FE
-}
-
-unsigned Big5Symbol(std::uint32_t r)
-{
-    return 0xA1 << 8 | (0x40 + r % 63);
-}
-
-const std::string& GBCorpus()
-{
-    static const std::string corpus = Corpus(GBHanzi, GBSymbol);
-    return corpus;
-}
-
-const std::string& Big5Corpus()
-{
-    static const std::string corpus = Corpus(Big5Hanzi, Big5Symbol);
-    return corpus;
-}
+using bench::Big5Corpus;
+using bench::GBCorpus;
 
 // A throw-away installation whose client folder holds a generated
 // "Language" file, found the way the system finds it.
@@ -154,20 +98,20 @@ void BM_Iconv(benchmark::State& state, const char* to, const char* from, const s
     Report(state, corpus().size());
 }
 
-void BM_TranslatorGBToBig5(benchmark::State& state)
-{
-    const qvx::TTranslator translator;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(translator.GBToBig5(GBCorpus()));
-    Report(state, GBCorpus().size());
-}
-
 BENCHMARK(BM_GBTextToBig5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Iconv, GBKToBig5, "BIG5//IGNORE", "GBK", GBCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Big5TextToGB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Iconv, Big5ToGBK, "GBK//IGNORE", "BIG5", Big5Corpus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslatorGBToBig5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    auto times = bench::RunBenchmarks(argc, argv);
+    const auto ms = [&times](const char* name) { return times[name] * 1000; };
+    bench::PrintPair("P4", "GBTextToBig5 on 10 MB (iconv GBK to BIG5)", ms("BM_GBTextToBig5"),
+                     ms("BM_Iconv/GBKToBig5"), "ms", ">= 3x faster than iconv");
+    bench::PrintPair("P4-back", "Big5TextToGB on 10 MB (iconv BIG5 to GBK)", ms("BM_Big5TextToGB"),
+                     ms("BM_Iconv/Big5ToGBK"), "ms", "no goal; as fast as P4");
+    return 0;
+}

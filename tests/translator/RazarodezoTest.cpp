@@ -124,6 +124,41 @@ TEST(TranslatorBuffer, RefusesMissingArguments)
     EXPECT_EQ(length, 0u);
 }
 
+std::string Repeat(const std::string& unit, std::size_t times)
+{
+    std::string text;
+    text.reserve(unit.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+// A long text is converted in pieces; wherever the pieces are cut, the
+// result is what each unit gives on its own, so no character or phrase was
+// split. Units of 9 and 10 bytes put a phrase across the round piece sizes
+// unless the cut avoids it. In a line without any break, trail bytes in the
+// ASCII range ("@" in GB 81 40, Big5 A4 40) must not be taken for the
+// punctuation a long line is cut after; those units of 8 bytes meet the
+// last resort cut at a unit's start.
+TEST(TranslatorLongTexts, PiecesJoinAsEachUnitConverts)
+{
+    const struct {
+        const char* Name;
+        RazarodezoConvertFn Convert;
+        std::string Unit;
+        std::size_t Times;
+    } cases[] = {
+        {"GBLines", GBtoBIG5, GB("发展头发") + "\r\n", 10000},
+        {"GBOneLineWithBlanks", GBtoBIG5, GB("软件头发") + " ", 10000},
+        {"GBOneLineWithoutBreaks", GBtoBIG5, "\x81\x40" + GB("头发，"), 40000},
+        {"Big5OneLineWithoutBreaks", BIG5toGB, "\xA4\x40" + Big5("頭髮，"), 40000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Call(c.Convert, Repeat(c.Unit, c.Times)), Repeat(Call(c.Convert, c.Unit), c.Times));
+    }
+}
+
 TEST(TranslatorThreads, ConcurrentCallsGiveTheSameResult)
 {
     std::string text;

@@ -8,8 +8,12 @@
 #include "tools/pivotra/CodePageCheck.h"
 #include "tools/pivotra/CommandLine.h"
 
+#include <cstdio>
 #include <iostream>
-#include <iterator>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pivotra {
 namespace {
@@ -90,17 +94,35 @@ std::string Convert(const Options& options, const std::string& input)
     return options.ToBig5 ? tables.GBTextToBig5(input) : tables.Big5TextToGB(input);
 }
 
+// Whole blocks through stdio: a 10 MB text read through the synchronised
+// std::cin one character at a time cost more than its conversion. A file's
+// size is known beforehand, so the text is not copied as it grows.
+std::optional<std::string> ReadStandardInput()
+{
+    std::string input;
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        input.reserve(std::size_t(status.st_size));
+    char block[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+        input.append(block, got);
+    if (std::ferror(stdin))
+        return std::nullopt;
+    return input;
+}
+
 int RunConvert(const Arguments& args, Console& console)
 {
     Options options;
     if (!Parse(args, options))
         return UsageError(convert, console, "convert needs gb2big5 or big52gb, then --tables [--language FILE]");
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    if (std::cin.bad()) {
+    std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
         console.Error("cannot read standard input");
         return ExitFailure;
     }
-    std::string output = Convert(options, SourceText(options, input, console));
+    std::string output = Convert(options, SourceText(options, std::move(*input), console));
     if (options.ToUtf8)
         output = plat::ToUtf8(output, options.ToBig5 ? plat::CP_BIG5 : plat::CP_GB);
     std::cout.write(output.data(), std::streamsize(output.size()));

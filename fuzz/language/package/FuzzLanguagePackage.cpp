@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -67,5 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* id : {"sCancel", "lblName"})
         qvx::GetAttributeText(qvx::TDOMDocument::SelectSingleNode(document->DocumentElement(),
                                                                   std::string("//") + id + "/@Msg"));
+    // The name index answers what the XPath query would, for every tag the
+    // package has.
+    for (const pugi::xpath_node& found : document->DocumentElement().select_nodes("//*")) {
+        const std::string name = found.node().name();
+        if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789") !=
+                std::string::npos || name.empty() || (name[0] >= '0' && name[0] <= '9'))
+            continue;
+        if (document->FirstElementNamed(name) !=
+            qvx::TDOMDocument::SelectSingleNode(document->DocumentElement(), "//" + name).node())
+            std::abort();
+    }
     return 0;
 }

@@ -104,6 +104,39 @@ TEST_F(PivotraConvert, TablesFromTheInstallation)
     EXPECT_EQ(m_out, "\xA4\xA5");
 }
 
+std::string Repeat(const std::string& unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+// Long inputs, read in blocks, come out as the whole text gives them, here
+// each unit's own conversion over and over.
+// "\xB0\n" is a GB lead byte that the tables pair with the line break.
+TEST_F(PivotraConvert, LongInputsComeOutAsTheWholeTextWould)
+{
+    WriteLanguage(m_root / "MyLanguage");
+    const std::string tables = "--tables --language '" + (m_root / "MyLanguage").string() + "'";
+    const struct {
+        std::string Arguments;
+        std::string Unit;
+        std::size_t Times;
+    } cases[] = {
+        {"gb2big5", GB("头发，发展") + "\r\n", 120000},
+        {"gb2big5 " + tables, GB("中文") + "x\xB0\n", 300000},
+        {"big52gb " + tables, Big5("中文") + "x\n", 300000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        ASSERT_EQ(Run(c.Arguments, c.Unit), 0) << m_err;
+        const std::string unit = m_out;
+        ASSERT_EQ(Run(c.Arguments, Repeat(c.Unit, c.Times)), 0) << m_err;
+        EXPECT_TRUE(m_out == Repeat(unit, c.Times)) << "the long result differs from the units'";
+    }
+}
+
 TEST_F(PivotraConvert, InputOutOfItsCodePageIsToldAndUtf8ConvertedOnRequest)
 {
     const std::string utf8 = "汉字，头发\n";
