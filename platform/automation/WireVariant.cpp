@@ -226,7 +226,7 @@ private:
     {
         Variant array = Variant::CreateArray(bounds);
         const ArrayBound first = bounds[0];
-        const ArrayBound second = bounds.size() == 2 ? bounds[1] : ArrayBound{0, 0};
+        const ArrayBound second = bounds.size() == 2 ? bounds.back() : ArrayBound{0, 0};
         std::uint32_t k = 0;
         for (int i = first.Low; i <= first.High; ++i) {
             for (int j = second.Low; j <= second.High; ++j, ++k) {
