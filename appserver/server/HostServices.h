@@ -14,7 +14,9 @@ inline constexpr const char* kHostServicesProgId = "APPSV08S.HostServices";
 // "Login" with the password, then the coded messages ("GetMessage", also
 // before the login), the program row ("CheckValue" "ADMMB" "06"), the
 // company's system settings ("GetSysInfo"), the program-title query
-// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"). A login over
+// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"). The login
+// window asks "UserCompanies" (the password proves the user first) and the
+// program menu "Programs" (those the user has rights to). A login over
 // TCP also proves the connection (its ticket counts for later program logins).
 class THostServices : public plat::DispatchObject {
 public:
@@ -25,6 +27,8 @@ public:
 private:
     int Login(const std::string& userId, const std::string& companyId, const std::string& password,
               plat::Variant& ticket);
+    plat::Variant UserCompanies(const std::string& userId, const std::string& password);
+    plat::Variant Programs();
     plat::Variant GetMessage(const std::string& type, const std::string& code, const std::string& language);
     bool CheckValue(const std::string& table, const std::string& kind, const plat::Variant& keys, plat::Variant& row);
     plat::Variant GetSysInfo(const std::string& companyId);

@@ -5,6 +5,7 @@
 #include "appserver/storage/Seed.h"
 #include "environment/AlertLogs.h"
 #include "environment/TessaronU.h"
+#include "host/HelpPages.h"
 #include "language/LanguagePackages.h"
 #include "language/TranslatorU.h"
 #include "platform/core/Exception.h"
@@ -144,7 +145,7 @@ const Command install{
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates a demo installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
-    "Language file and MultiLanguage packages, server/PivotraS.ini, the Log folders\n"
+    "Language file, MultiLanguage packages and Help pages, server/PivotraS.ini, the Log folders\n"
     "and the seeded database (server/kestor.db, or the PostgreSQL\n"
     "database named). --port is the daemon's port (default 211); --address the server\n"
     "address the client uses (default 127.0.0.1: the server runs inside the client).\n"
@@ -221,6 +222,7 @@ void Install(const InstallOptions& o)
     WriteServerIni(o, server, dbName);
     WriteClientIni(o, client);
     WriteLanguageFiles(client);
+    kestor::InstallHelpPages(client);
     WriteMachineStore(o, client, server);
 }
 

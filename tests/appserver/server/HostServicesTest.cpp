@@ -3,6 +3,7 @@
 #include "appserver/server/LoginCodes.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/OleClassRegistry.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DataPacket.h"
 
@@ -66,6 +67,34 @@ TEST_F(HostServicesTest, MessagesAnswerBeforeTheLoginEverythingElseAfter)
     EXPECT_EQ(CallMethod(m_host, "GetMessage", {"E", "999999"}).AsString(), "");
     EXPECT_THROW(CallMethod(m_host, "GetSysInfo", {"DEMO01"}), plat::EOleError);
     EXPECT_THROW(Title("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001='WOPI27'"), plat::EOleError);
+}
+
+// The login window's company list: a wrong password and an unknown user
+// both get no company, the right one the user's companies with their names.
+TEST_F(HostServicesTest, CompaniesOfAUserNeedThePassword)
+{
+    for (const auto& [user, password] : {std::pair{"USER01", "wrong-secret-3"}, std::pair{"NOBODY", kUserPassword},
+                                          std::pair{"USER01", ""}}) {
+        const Variant none = CallMethod(m_host, "UserCompanies", {user, password});
+        ASSERT_TRUE(none.IsArray()) << user;
+        EXPECT_EQ(none.Bounds(1).Count(), 0) << user << " " << password;
+    }
+    const Variant companies = CallMethod(m_host, "UserCompanies", {"USER01", kUserPassword});
+    ASSERT_EQ(companies.Bounds(1).Count(), 3);
+    EXPECT_EQ(companies.At(0).At(0).AsString(), "DEMO01");
+    EXPECT_EQ(plat::ToUtf8(companies.At(0).At(1).AsString(), 936), "示范公司一");
+    EXPECT_EQ(companies.At(2).At(0).AsString(), "DEMO03");
+    EXPECT_THROW(CallMethod(m_host, "Programs"), plat::EOleError); // not before the login
+}
+
+TEST_F(HostServicesTest, ProgramMenuListsTheProgramsTheUserHasRightsTo)
+{
+    ASSERT_EQ(Login("USER01", "DEMO01", kUserPassword), 0);
+    const Variant programs = CallMethod(m_host, "Programs");
+    ASSERT_EQ(programs.Bounds(1).Count(), 1);
+    EXPECT_EQ(programs.At(0).At(0).AsString(), "WOPI27");
+    EXPECT_EQ(plat::ToUtf8(programs.At(0).At(1).AsString(), 936), "设置工单系统参数");
+    EXPECT_EQ(programs.At(0).At(2).AsString(), "Set Work-Order System Parameters");
 }
 
 TEST_F(HostServicesTest, ProgramRowSettingsAndLookups)
