@@ -31,7 +31,7 @@ TLoginForm::TLoginForm(plat::TComponent* owner, HostSession& session, LastLogin 
     Font().SetCharset(kGbCharset);
     SetBorderStyle(plat::TFormBorderStyle::bsDialog);
     SetPosition(plat::TPosition::poScreenCenter);
-    SetBounds(0, 0, 352, 220);
+    SetBounds(0, 0, 352, 212);
 
     AddLabel("lblUser", Text("用户(&U)", "&User"), 16)->SetFocusControl(m_user = AddEdit("edtUser", 12));
     AddLabel("lblPassword", Text("密码(&P)", "&Password"), 48)->SetFocusControl(m_password = AddEdit("edtPassword", 44));
