@@ -10,13 +10,12 @@
 #include "controls/OruMaskEdit.h"
 #include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
-#include "platform/rtti/ClassRegistry.h"
 
 namespace qvx {
 
-void RegisterQvxControls()
+plat::TClassList QvxControlClasses()
 {
-    plat::RegisterClasses({
+    static const plat::TClassInfo* const classes[] = {
         &TBitCheckBox::StaticClass(),
         &TGSpeedButton::StaticClass(),
         &TF2Button::StaticClass(),
@@ -26,10 +25,17 @@ void RegisterQvxControls()
         &TOruMaskEdit::StaticClass(),
         &TOruListView::StaticClass(),
         &TFDbCheckBox::StaticClass(),
-    });
 #ifndef QVX_LINE7
-    plat::RegisterClasses({&TQvDBEdit::StaticClass(), &TQvBtnDBEdit::StaticClass()});
+        &TQvDBEdit::StaticClass(),
+        &TQvBtnDBEdit::StaticClass(),
 #endif
+    };
+    return classes;
+}
+
+void RegisterQvxControls()
+{
+    plat::RegisterClassList(QvxControlClasses());
 }
 
 } // namespace qvx

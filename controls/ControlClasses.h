@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/rtti/ClassRegistry.h"
+
 namespace qvx {
 
-// Registers the framework's controls so that form resources can create them
-// by class name.
+// The framework's controls, which form resources create by class name.
+plat::TClassList QvxControlClasses();
 void RegisterQvxControls();
 
 } // namespace qvx

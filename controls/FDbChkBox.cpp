@@ -1,9 +1,9 @@
 #include "controls/FDbChkBox.h"
 
-#include "platform/db/DBCheckBox.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtti/ClassBuilder.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
 
 namespace qvx {
 

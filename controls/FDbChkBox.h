@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/BtChkBox.h"
-#include "platform/db/DataBinding.h"
+#include "platform/ui/dbctrls/DataBinding.h"
 
 #include <string>
 

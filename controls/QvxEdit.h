@@ -2,7 +2,7 @@
 
 #ifndef QVX_LINE7
 
-#include "platform/db/DBEdit.h"
+#include "platform/ui/dbctrls/DBEdit.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/core/Format.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
-#include "platform/ui/Component.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 

@@ -16,10 +16,17 @@ int fieldClassLoads = 0;
 
 } // namespace
 
+plat::TClassList DataModuleClasses()
+{
+    static const plat::TClassInfo* const classes[] = {
+        &TBrokers::StaticClass(), &TdmRadical::StaticClass(), &TdmOneRec::StaticClass()};
+    return classes;
+}
+
 void RegisterDataClasses()
 {
     plat::RegisterDbClasses();
-    plat::RegisterClasses({&TBrokers::StaticClass(), &TdmRadical::StaticClass(), &TdmOneRec::StaticClass()});
+    plat::RegisterClassList(DataModuleClasses());
     RegisterDataModuleResources();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/classes/Component.h"
+#include "platform/classes/FormResources.h"
 #include "platform/core/Exception.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
-#include "platform/ui/FormResources.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "data/TextFieldHandlers.h"
 
+#include "platform/classes/Component.h"
 #include "platform/db/WwClientDataSet.h"
-#include "platform/ui/Component.h"
 
 namespace qvx {
 namespace {

@@ -1,11 +1,7 @@
 #include "environment/LibRTTI.h"
 
-#include "controls/FDbChkBox.h"
-#include "environment/QvxUtils.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/StrUtils.h"
-#include "platform/db/DBComboBox.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/Field.h"
 #include "platform/rtti/ClassInfo.h"
 #include "platform/rtti/PropAccess.h"
@@ -36,22 +32,6 @@ bool TextKind(plat::TTypeKind kind)
 bool MethodKind(plat::TTypeKind kind)
 {
     return kind == plat::TTypeKind::Method;
-}
-
-bool IsBoundChoice(const plat::TComponent& component)
-{
-    return component.Is<plat::TDBComboBox>() || component.Is<plat::TDBRadioGroup>() || component.Is<TFDbCheckBox>();
-}
-
-void ColorBoundComponents(plat::TComponent& form, const std::string& dataField, plat::TColor color)
-{
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-        plat::TComponent* component = form.Components(i);
-        if (IsBoundChoice(*component) && color != kBoundChoiceColor)
-            continue;
-        if (plat::SameText(GetStrPropByName(component, "DataField"), dataField))
-            SetOrdPropByName(component, "Color", color);
-    }
 }
 
 // Text cut to at most size bytes without splitting a double-byte character.
@@ -129,21 +109,6 @@ void SetMethodPropByName(plat::TObject* object, std::string_view propName, const
 std::string GetComponentName(const plat::TComponent* component)
 {
     return component ? component->Name() : std::string();
-}
-
-void SetColorByDataFields(plat::TComponent* form, std::string dataFields, std::string_view separator,
-                          plat::TColor color)
-{
-    if (!form)
-        return;
-    for (;;) {
-        std::string name;
-        SplitFirst(dataFields, separator, name);
-        name = plat::Trim(name);
-        if (name.empty())
-            return;
-        ColorBoundComponents(*form, name, color);
-    }
 }
 
 bool AssignFieldText(plat::TField* field, const std::string& text, bool useEditText)

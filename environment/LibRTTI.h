@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/rtti/Method.h"
 #include "platform/rtti/Object.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Component.h"
 
 #include <string>
 #include <string_view>
@@ -37,17 +36,6 @@ void SetMethodPropByName(plat::TObject* object, std::string_view propName, const
 
 // The component's name; "" for none.
 std::string GetComponentName(const plat::TComponent* component);
-
-// The colour that data-aware combo boxes, radio groups and check boxes take;
-// SetColorByDataFields leaves them alone with any other colour.
-constexpr plat::TColor kBoundChoiceColor = plat::RGB(0, 200, 200);
-
-// Sets "Color" of every component the form owns whose "DataField" is one of
-// the names in the list (cut at separator and trimmed; the first empty name
-// ends the list). Data-aware combo boxes, radio groups and TFDbCheckBox are
-// coloured only with kBoundChoiceColor.
-void SetColorByDataFields(plat::TComponent* form, std::string dataFields, std::string_view separator,
-                          plat::TColor color);
 
 // Writes text into the field whatever its read-only flag (restored at the
 // end, also when the field raises). Whole-number and floating-point fields

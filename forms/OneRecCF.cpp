@@ -8,8 +8,6 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/DBCheckBox.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/dbctrls/DBCheckBox.h"
+#include "platform/ui/dbctrls/DBRadioGroup.h"
 
 #include "controls/FDbChkBox.h"
 #include "data/FieldList.h"
@@ -28,9 +28,6 @@
 #include <vector>
 
 namespace qvx {
-
-// Generated from OneRecCF.dfm.
-void RegisterOneRecCFResources();
 
 using namespace plat;
 
@@ -366,12 +363,6 @@ void TfrmOneRec::FormDestroy(TObject* sender)
 {
     TfrmRadical::FormDestroy(sender);
     LastControlNames.reset();
-}
-
-void RegisterOneRecFormClasses()
-{
-    RegisterClass(TfrmOneRec::StaticClass());
-    RegisterOneRecCFResources();
 }
 
 } // namespace qvx

@@ -78,7 +78,4 @@ private:
     void RestrictFields(const std::string& fieldList, bool readOnly);
 };
 
-// Registers TfrmOneRec and compiles its resource in.
-void RegisterOneRecFormClasses();
-
 } // namespace qvx

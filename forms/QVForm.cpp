@@ -15,9 +15,6 @@
 
 namespace qvx {
 
-// Generated from QVForm.dfm.
-void RegisterQVFormResources();
-
 using namespace plat;
 
 #ifndef QVX_LINE7
@@ -250,12 +247,6 @@ void TQVForm::GetPackageText(const std::string& packageName, const std::string& 
 {
     const std::string shown = convertDefault ? QvConverter().ConvertValue(Variant(defaultText)).AsString() : defaultText;
     text = GetPackageMessage(LangController().DesignType(), packageName, messageId, shown);
-}
-
-void RegisterQVFormClasses()
-{
-    RegisterClass(TQVForm::StaticClass());
-    RegisterQVFormResources();
 }
 
 } // namespace qvx

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "environment/ConvertTypes.h"
+#include "platform/classes/FormResources.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FormResources.h"
 
 #include <memory>
 #include <string>
@@ -86,8 +86,5 @@ F* CreateQVForm(plat::TComponent* owner)
     form->DoCreate();
     return form.release();
 }
-
-// Registers TQVForm and compiles its resource in.
-void RegisterQVFormClasses();
 
 } // namespace qvx

@@ -15,7 +15,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/db/WwDBGrid.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dbctrls/WwDBGrid.h"
 
 #ifndef QVX_LINE7
 #include "forms/LookupParam.h"
@@ -33,9 +33,6 @@
 #include <filesystem>
 
 namespace qvx {
-
-// Generated from RadicalCF.dfm.
-void RegisterRadicalCFResources();
 
 using namespace plat;
 
@@ -589,11 +586,5 @@ void TfrmRadical::SetReturn(TObject* child, ILookupParam* param)
     m_lookupMode = 0;
 }
 #endif
-
-void RegisterRadicalFormClasses()
-{
-    RegisterClass(TfrmRadical::StaticClass());
-    RegisterRadicalCFResources();
-}
 
 } // namespace qvx

@@ -2,9 +2,9 @@
 
 #include "data/BrokerForm.h"
 #include "data/DataForm.h"
+#include "forms/ProgramForm.h"
 #include "forms/QVForm.h"
 #include "forms/RadicalRules.h"
-#include "module/ProgramForm.h"
 #include "platform/core/Variant.h"
 
 #include <cstdint>
@@ -185,8 +185,5 @@ private:
 inline constexpr const char* kStandAloneUserVariable = "QVX_STANDALONE_USER";
 inline constexpr const char* kStandAloneCompanyVariable = "QVX_STANDALONE_COMPANY";
 inline constexpr const char* kStandAloneDatabaseVariable = "QVX_STANDALONE_DATABASE";
-
-// Registers TfrmRadical and compiles its resource in.
-void RegisterRadicalFormClasses();
 
 } // namespace qvx

@@ -2,8 +2,8 @@
 
 #include "environment/ConvertTypes.h"
 #include "language/TranslatorU.h"
+#include "platform/classes/Component.h"
 #include "platform/core/Variant.h"
-#include "platform/ui/Component.h"
 #include "platform/ui/Dialogs.h"
 
 #include <memory>

@@ -3,7 +3,6 @@
 #include "controls/SelectPnl.h"
 #include "language/CodeConverter.h"
 #include "language/ConvertProperties.h"
-#include "platform/db/DBNavigator.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/ListView.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/StringAlignGrid.h"
 #include "platform/ui/TabSet.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/dbctrls/DBNavigator.h"
 
 namespace qvx {
 

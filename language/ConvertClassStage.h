@@ -1,7 +1,7 @@
 #pragma once
 
 #include "environment/ConvertTypes.h"
-#include "platform/ui/Component.h"
+#include "platform/classes/Component.h"
 
 namespace qvx {
 

@@ -3,12 +3,12 @@
 #include "environment/LibRTTI.h"
 #include "language/CodeConverter.h"
 #include "language/LangCommon.h"
+#include "platform/classes/Collection.h"
 #include "platform/core/StrUtils.h"
 #include "platform/rtti/PropAccess.h"
-#include "platform/db/DBComboBox.h"
-#include "platform/ui/Collection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/dbctrls/DBComboBox.h"
 
 namespace qvx {
 

@@ -1,10 +1,10 @@
 #include "language/LangReader.h"
 
 #include "language/LangCommon.h"
+#include "platform/classes/Collection.h"
 #include "platform/core/StrUtils.h"
 #include "platform/rtti/ClassInfo.h"
 #include "platform/rtti/PropAccess.h"
-#include "platform/ui/Collection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "language/DOMDocument.h"
+#include "platform/classes/Component.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
 
 #include <pugixml.hpp>
 

@@ -6,10 +6,16 @@
 
 namespace qvx {
 
+plat::TClassList LanguageClasses()
+{
+    static const plat::TClassInfo* const classes[] = {
+        &TLanguageController::StaticClass(), &TQvLangController::StaticClass(), &TCodeConverter::StaticClass()};
+    return classes;
+}
+
 void RegisterLanguageClasses()
 {
-    plat::RegisterClasses({&TLanguageController::StaticClass(), &TQvLangController::StaticClass(),
-                           &TCodeConverter::StaticClass()});
+    plat::RegisterClassList(LanguageClasses());
 }
 
 } // namespace qvx

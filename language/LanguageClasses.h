@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/rtti/ClassRegistry.h"
+
 namespace qvx {
 
-// Registers the language folder's component classes: TLanguageController,
+// The language folder's component classes: TLanguageController,
 // TQvLangController and TCodeConverter.
+plat::TClassList LanguageClasses();
 void RegisterLanguageClasses();
 
 } // namespace qvx

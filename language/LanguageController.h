@@ -3,9 +3,9 @@
 #include "environment/ConvertTypes.h"
 #include "language/DOMDocument.h"
 #include "language/LangReader.h"
+#include "platform/classes/Component.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StringList.h"
-#include "platform/ui/Component.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 #include "language/LanguageTables.h"
 #include "platform/core/Exception.h"
 #include "platform/core/OSServices.h"
-#include "platform/ui/Dialogs.h"
 
 #include <atomic>
 #include <mutex>
@@ -35,7 +34,7 @@ void LoadLanguageTables(ProcessTables& process)
     const std::string fileName = FindLanguageFile();
     if (fileName.empty()) {
         lock.unlock();
-        plat::MessageBox("Can't find file Language !!", "Information", plat::MB_OK | plat::MB_ICONINFORMATION);
+        plat::ShowNotice("Can't find file Language !!", "Information");
         return;
     }
     try {

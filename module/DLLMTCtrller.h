@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/ProgramForm.h"
 #include "module/DLLBaseCtrller.h"
-#include "module/ProgramForm.h"
 
 namespace qvx {
 

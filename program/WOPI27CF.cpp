@@ -3,6 +3,7 @@
 #include "data/Brokers.h"
 #include "environment/LibRTTI.h"
 #include "language/LangCommon.h"
+#include "platform/classes/FormResources.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -65,10 +66,28 @@ void TfrmWOPI27::AfterStart()
         SetStrPropByName(FindComponent("chk02"), "Caption", memo->Lines()[0]);
 }
 
+namespace {
+
+TClassList WOPI27Classes()
+{
+    static const TClassInfo* const classes[] = {&TfrmWOPI27::StaticClass(), &TdmWOPI27::StaticClass()};
+    return classes;
+}
+
+} // namespace
+
 void RegisterWOPI27Classes()
 {
-    RegisterClasses({&TfrmWOPI27::StaticClass(), &TdmWOPI27::StaticClass()});
+    RegisterClassList(WOPI27Classes());
     RegisterWOPI27Resources();
+}
+
+void UnRegisterWOPI27Classes()
+{
+    for (const TClassInfo* info : WOPI27Classes()) {
+        UnregisterFormResource(info->ClassName());
+        UnRegisterClass(*info);
+    }
 }
 
 } // namespace qvx

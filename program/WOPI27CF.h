@@ -24,7 +24,8 @@ private:
 };
 
 // Registers the program's form and data module classes and compiles their
-// resources in.
+// resources in; the second takes both out again.
 void RegisterWOPI27Classes();
+void UnRegisterWOPI27Classes();
 
 } // namespace qvx

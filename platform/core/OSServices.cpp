@@ -28,6 +28,17 @@ BeepHandler& CurrentBeepHandler()
     return handler;
 }
 
+void NoticeToStandardError(const std::string& text, const std::string& caption)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+NoticeHandler& CurrentNoticeHandler()
+{
+    static NoticeHandler handler = NoticeToStandardError;
+    return handler;
+}
+
 std::string Canonical(const std::string& path)
 {
     std::error_code error;
@@ -92,6 +103,18 @@ void Beep()
 {
     if (const BeepHandler& handler = CurrentBeepHandler())
         handler();
+}
+
+NoticeHandler SetNoticeHandler(NoticeHandler handler)
+{
+    NoticeHandler previous = std::move(CurrentNoticeHandler());
+    CurrentNoticeHandler() = handler ? std::move(handler) : NoticeHandler(NoticeToStandardError);
+    return previous;
+}
+
+void ShowNotice(const std::string& text, const std::string& caption)
+{
+    CurrentNoticeHandler()(text, caption);
 }
 
 std::string GetEnv(std::string_view name)

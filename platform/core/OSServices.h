@@ -24,6 +24,13 @@ using BeepHandler = std::function<void()>;
 BeepHandler SetBeepHandler(BeepHandler handler);
 void Beep();
 
+// A notice the user only acknowledges. The UI layer's application shows it
+// in a message box; without one, the default writes it to standard error.
+// Returns the previous handler.
+using NoticeHandler = std::function<void(const std::string& text, const std::string& caption)>;
+NoticeHandler SetNoticeHandler(NoticeHandler handler);
+void ShowNotice(const std::string& text, const std::string& caption);
+
 std::string GetEnv(std::string_view name);
 
 // A file or anything else that is not a directory.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DbTypes.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
 
 #include <string>
 #include <string_view>

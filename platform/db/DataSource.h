@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/db/DbTypes.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/GraphicsTypes.h" // TAlignment, shared with text controls
+#include "platform/classes/Alignment.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DbTypes.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/classes/Collection.h"
 #include "platform/rtti/Ordinal.h"
-#include "platform/ui/Collection.h"
 
 #include <string>
 #include <string_view>

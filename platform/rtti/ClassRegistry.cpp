@@ -34,6 +34,18 @@ void RegisterClasses(std::initializer_list<const TClassInfo*> classes)
         RegisterClass(*info);
 }
 
+void RegisterClassList(TClassList classes)
+{
+    for (const TClassInfo* info : classes)
+        RegisterClass(*info);
+}
+
+void UnRegisterClassList(TClassList classes)
+{
+    for (const TClassInfo* info : classes)
+        UnRegisterClass(*info);
+}
+
 void UnRegisterClass(const TClassInfo& info)
 {
     auto found = Classes().find(UpperCase(info.ClassName()));

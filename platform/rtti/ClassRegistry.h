@@ -3,6 +3,7 @@
 #include "platform/rtti/ClassInfo.h"
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace plat {
@@ -17,6 +18,11 @@ namespace plat {
 void RegisterClass(const TClassInfo& info);
 void RegisterClasses(std::initializer_list<const TClassInfo*> classes);
 void UnRegisterClass(const TClassInfo& info);
+// A folder's classes as one list, so that the same list serves to register
+// them and to take them out again.
+using TClassList = std::span<const TClassInfo* const>;
+void RegisterClassList(TClassList classes);
+void UnRegisterClassList(TClassList classes);
 // None when no class of that name is registered.
 const TClassInfo* GetClass(std::string_view name);
 // Raises EClassNotFound "Class NAME not found".

@@ -18,6 +18,10 @@ const TClassInfo& TApplication::StaticClass()
 TApplication::TApplication(TComponent* owner)
     : TComponent(owner)
 {
+    // Notices of the layers below the toolkit reach a desktop user in a box.
+    SetNoticeHandler([](const std::string& text, const std::string& caption) {
+        MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+    });
 }
 
 TApplication::~TApplication() = default;

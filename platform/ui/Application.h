@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Component.h"
+#include "platform/classes/Component.h"
 
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/classes/Persistent.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Persistent.h"
 #include "platform/ui/Surface.h"
 
 #include <functional>

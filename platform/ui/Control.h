@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classes/Component.h"
 #include "platform/core/Exception.h"
 #include "platform/rtti/Method.h"
-#include "platform/ui/Component.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/GraphicsTypes.h"

@@ -16,12 +16,6 @@ const TTypeInfo& WithIdents(const TTypeInfo& type, std::vector<TIdentMapEntry> m
 
 } // namespace
 
-const TTypeInfo& AlignmentTypeInfo()
-{
-    static const TTypeInfo info = TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
-    return info;
-}
-
 const TTypeInfo& ColorTypeInfo()
 {
     static const TTypeInfo type(TTypeKind::Integer, "TColor");

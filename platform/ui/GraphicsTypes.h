@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/classes/Alignment.h"
 #include "platform/rtti/TypeInfo.h"
 
 #include <cstdint>
 
 namespace plat {
-
-// Horizontal placement of a text; text controls and dataset fields share it.
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
-
-const TTypeInfo& AlignmentTypeInfo(); // "TAlignment"
 
 // Integer types whose values resources and SetPropValue name by identifier
 // (clBtnFace, crHandPoint, GB2312_CHARSET); each registers its identifiers

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/classes/Collection.h"
 #include "platform/core/StringList.h"
-#include "platform/ui/Collection.h"
 #include "platform/ui/WinControl.h"
 
 #include <memory>

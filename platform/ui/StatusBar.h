@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Collection.h"
+#include "platform/classes/Collection.h"
 #include "platform/ui/WinControl.h"
 
 namespace plat {

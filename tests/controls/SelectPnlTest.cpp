@@ -1,13 +1,13 @@
 #include "controls/SelectPnl.h"
 
 #include "environment/GBText.h"
-#include "platform/ui/FormResources.h"
+#include "platform/classes/FormResources.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/PropAccess.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/qt/QtPeer.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookupLogForm.h"
-#include "platform/ui/qt/QtPeer.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <QTest>

@@ -1,16 +1,9 @@
 #include "environment/LibRTTI.h"
 
-#include "controls/FDbChkBox.h"
 #include "environment/GBText.h"
 #include "platform/db/BlobFields.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/DBCheckBox.h"
-#include "platform/db/DBComboBox.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBRadioGroup.h"
 #include "platform/db/Field.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
 #include "tests/environment/TestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -76,58 +69,6 @@ TEST_F(AssignFieldTextTest, NumbersGoThroughTheEditTextWhenAsked)
     EXPECT_EQ(Field("CODE").AsInteger(), 42);
     EXPECT_TRUE(Field("CODE").ReadOnly()) << "restored when the field refuses the text";
     EXPECT_FALSE(AssignFieldText(nullptr, "1", true));
-}
-
-// A form owning controls bound to MB001 of every kind the colouring
-// distinguishes, and an edit bound to MB002.
-class SetColorByDataFieldsTest : public ::testing::Test {
-protected:
-    SetColorByDataFieldsTest()
-    {
-        edit1 = Bind(new TDBEdit(&form), "MB001");
-        edit2 = Bind(new TDBEdit(&form), "mb002");
-        combo = Bind(new TDBComboBox(&form), "MB001");
-        group = Bind(new TDBRadioGroup(&form), "MB001");
-        flag = Bind(new TFDbCheckBox(&form), "MB001");
-        box = Bind(new TDBCheckBox(&form), "MB001");
-        new TLabel(&form);
-    }
-
-    template <class T>
-    static T* Bind(T* control, const char* field)
-    {
-        control->SetDataField(field);
-        control->SetColor(clWindow);
-        return control;
-    }
-
-    TForm form{nullptr};
-    TDBEdit* edit1 = nullptr;
-    TDBEdit* edit2 = nullptr;
-    TDBComboBox* combo = nullptr;
-    TDBRadioGroup* group = nullptr;
-    TFDbCheckBox* flag = nullptr;
-    TDBCheckBox* box = nullptr;
-};
-
-TEST_F(SetColorByDataFieldsTest, ABlankNameEndsTheListAndChoicesKeepTheirColour)
-{
-    const TColor yellow = RGB(255, 255, 175);
-    SetColorByDataFields(&form, " mb001 , ,MB002", ",", yellow);
-    EXPECT_EQ(edit1->Color(), yellow);
-    EXPECT_EQ(box->Color(), yellow) << "the standard data-aware check box is no exception";
-    EXPECT_EQ(edit2->Color(), clWindow) << "MB002 comes after the blank name";
-    for (TControl* choice : std::initializer_list<TControl*>{combo, group, flag})
-        EXPECT_EQ(choice->Color(), clWindow) << choice->ClassName();
-}
-
-TEST_F(SetColorByDataFieldsTest, TheChoiceColourReachesEveryBoundControl)
-{
-    SetColorByDataFields(&form, "MB001;MB002", ";", kBoundChoiceColor);
-    EXPECT_EQ(kBoundChoiceColor, 0x00C8C800);
-    for (TControl* control : std::initializer_list<TControl*>{edit1, edit2, combo, group, flag, box})
-        EXPECT_EQ(control->Color(), kBoundChoiceColor) << control->ClassName();
-    SetColorByDataFields(nullptr, "MB001", ",", clRed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "forms/QVForm.h"
 
+#include "forms/FormClasses.h"
 #include "language/LanguageClasses.h"
 #include "language/LanguagePackages.h"
 #include "platform/rtti/ClassBuilder.h"
@@ -77,7 +78,7 @@ protected:
         plat::RegisterComponentClasses();
         plat::RegisterUiClasses();
         RegisterLanguageClasses();
-        RegisterQVFormClasses();
+        RegisterFormClasses();
         plat::RegisterClass(TfrmLanguageGallery::StaticClass());
         RegisterLanguageGalleryResources();
     }

@@ -6,7 +6,7 @@
 #include "environment/GBText.h"
 #include "module/DLLFunc.h"
 #include "module/DLLMTCtrller.h"
-#include "program/ModuleClasses.h"
+#include "module/FrameworkClasses.h"
 #include "program/WOPI27CF.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
@@ -25,8 +25,8 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/PageControl.h"
 #include "platform/ui/Handles.h"
+#include "platform/ui/PageControl.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,8 @@ protected:
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         RegisterDLLMTCtrller();
-        RegisterModuleClasses();
+        RegisterFrameworkClasses();
+        RegisterWOPI27Classes();
         plat::RegisterClass(TfrmOneRecProbe::StaticClass());
         frmRadicalClass = &CreateProgramForm<TfrmOneRecProbe>;
     }

@@ -3,6 +3,7 @@
 #include "controls/GlyphLibrary.h"
 #include "controls/QvxEdit.h"
 #include "controls/SelectPnl.h"
+#include "forms/FormClasses.h"
 #include "language/CodeConverter.h"
 #include "language/LanguageClasses.h"
 #include "language/LanguageController.h"
@@ -93,7 +94,7 @@ void RegisterOnce()
         plat::RegisterComponentClasses();
         plat::RegisterUiClasses();
         RegisterLanguageClasses();
-        RegisterQVFormClasses();
+        RegisterFormClasses();
         plat::RegisterClasses({&TfrmLangTest::StaticClass(), &TfrmLangTestChild::StaticClass()});
         plat::RegisterFormResource("TfrmLangTest", "tests/forms/LangTest.dfm",
                                    kTestResource);

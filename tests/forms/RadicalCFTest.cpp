@@ -2,14 +2,14 @@
 
 #include "data/Brokers.h"
 #include "data/RadicalCD.h"
+#include "forms/FormClasses.h"
 #include "forms/LookupParam.h"
 #include "language/LanguageClasses.h"
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/core/OSServices.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/SocketConnection.h"
-#include "platform/db/DBEdit.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/SocketConnection.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/PropAccess.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dbctrls/DBEdit.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/language/LanguageTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -127,8 +128,7 @@ void RegisterOnce()
     static const bool done = [] {
         test::RegisterDataTestClasses();
         RegisterLanguageClasses();
-        RegisterQVFormClasses();
-        RegisterRadicalFormClasses();
+        RegisterFormClasses();
         plat::RegisterClasses({&TfrmRadicalTest::StaticClass(), &TdmRadicalTest::StaticClass()});
         return true;
     }();

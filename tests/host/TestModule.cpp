@@ -2,7 +2,7 @@
 // a form with an edit, a button that asks a question, one that raises, one
 // that confirms a modal run and one that closes the form.
 #include "module/DLLMTCtrller.h"
-#include "module/ProgramForm.h"
+#include "forms/ProgramForm.h"
 #include "platform/automation/OleCall.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Button.h"

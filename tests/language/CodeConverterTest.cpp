@@ -2,8 +2,6 @@
 
 #include "controls/GlyphLibrary.h"
 #include "controls/SelectPnl.h"
-#include "platform/db/DBComboBox.h"
-#include "platform/db/DBNavigator.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabSet.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/dbctrls/DBComboBox.h"
+#include "platform/ui/dbctrls/DBNavigator.h"
 #include "tests/language/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>

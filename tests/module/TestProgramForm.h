@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/ProgramForm.h"
+#include "forms/ProgramForm.h"
 
 #include "platform/ui/Form.h"
 

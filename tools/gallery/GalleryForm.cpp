@@ -3,9 +3,9 @@
 #include "controls/ControlClasses.h"
 #include "controls/GlyphLibrary.h"
 #include "controls/SelectPnl.h"
+#include "platform/classes/FormResources.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
-#include "platform/ui/FormResources.h"
 #include "platform/ui/UiClasses.h"
 
 namespace gallery {

@@ -1,7 +1,7 @@
 #include "platform/ui/StringAlignGrid.h"
 
+#include "platform/classes/FormResources.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/FormResources.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/ui/qt/QtPeer.h"
 #include "tests/platform/ui/UiTestSupport.h"

@@ -1,0 +1,7 @@
+#include "forms/ProgramForm.h"
+
+namespace qvx {
+
+TfrmRadicalClass frmRadicalClass = nullptr;
+
+} // namespace qvx

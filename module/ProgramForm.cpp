@@ -1,7 +1,0 @@
-#include "module/ProgramForm.h"
-
-namespace qvx {
-
-TfrmRadicalClass frmRadicalClass = nullptr;
-
-} // namespace qvx
