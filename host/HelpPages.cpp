@@ -1,8 +1,8 @@
 #include "host/HelpPages.h"
 
+#include "host/PlainName.h"
 #include "platform/core/Exception.h"
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -12,16 +12,6 @@ namespace kestor {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 32;
-
-bool PlainName(const std::string& text)
-{
-    if (text.empty() || text.size() > kMaxNameLength)
-        return false;
-    for (unsigned char c : text)
-        if (!std::isalnum(c))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -55,7 +45,7 @@ std::string HelpLanguage(const std::string& uiCodePage)
 std::string HelpPagePath(const std::string& clientPath, const std::string& language, const std::string& prefix,
                          const std::string& key)
 {
-    if (!PlainName(language) || !PlainName(prefix) || !PlainName(key))
+    if (!IsPlainName(language, kMaxNameLength) || !IsPlainName(prefix, kMaxNameLength) || !IsPlainName(key, kMaxNameLength))
         return {};
     return clientPath + "Help/" + language + "/" + prefix + key + ".html";
 }
