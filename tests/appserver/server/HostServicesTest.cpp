@@ -1,6 +1,9 @@
 #include "tests/appserver/server/DemoInstallation.h"
 
 #include "appserver/server/LoginCodes.h"
+#include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/CatalogRepository.h"
+#include "appserver/storage/ConnectionConfig.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/core/CodePage.h"
@@ -16,6 +19,7 @@
 namespace appsv::testing {
 namespace {
 
+namespace storage = appsv::storage;
 using plat::CallMethod;
 using plat::Variant;
 
@@ -87,14 +91,38 @@ TEST_F(HostServicesTest, CompaniesOfAUserNeedThePassword)
     EXPECT_THROW(CallMethod(m_host, "Programs"), plat::EOleError); // not before the login
 }
 
+// The menu offers what the program login would accept: a program of the
+// table without a rights row of the user or the user's group is left out.
 TEST_F(HostServicesTest, ProgramMenuListsTheProgramsTheUserHasRightsTo)
 {
+    {
+        storage::ConnectionConfig config;
+        config.FilePath = m_install.ServerPath() + "kestor.db";
+        auto db = storage::Connection::Open(config);
+        storage::ProgramRow items;
+        items.ProgramId = "INVI01";
+        items.Name = "Items";
+        items.EnglishName = "Item Information";
+        storage::CatalogRepository(*db).PutProgram(items);
+        storage::AccountRepository(*db).SetRights(
+            {storage::RightsSubject::Group, "ADMIN", "INVI01", ",Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY", ""});
+    }
+    const auto ids = [](const Variant& programs) {
+        std::vector<std::string> list;
+        for (int i = programs.LowBound(1); i <= programs.HighBound(1); ++i)
+            list.push_back(programs.At(i).At(0).AsString());
+        return list;
+    };
     ASSERT_EQ(Login("USER01", "DEMO01", kUserPassword), 0);
     const Variant programs = CallMethod(m_host, "Programs");
-    ASSERT_EQ(programs.Bounds(1).Count(), 1);
-    EXPECT_EQ(programs.At(0).At(0).AsString(), "WOPI27");
+    EXPECT_EQ(ids(programs), std::vector<std::string>{"WOPI27"});
     EXPECT_EQ(plat::ToUtf8(programs.At(0).At(1).AsString(), 936), "设置工单系统参数");
     EXPECT_EQ(programs.At(0).At(2).AsString(), "Set Work-Order System Parameters");
+
+    Variant admin = plat::CreateOleObject("APPSV08S.HostServices");
+    Variant ticket;
+    ASSERT_EQ(CallMethod(admin, "Login", {"ADMIN", "DEMO01", kAdminPassword, Variant::Ref(ticket)}).AsInt(), 0);
+    EXPECT_EQ(ids(CallMethod(admin, "Programs")), (std::vector<std::string>{"INVI01", "WOPI27"}));
 }
 
 TEST_F(HostServicesTest, ProgramRowSettingsAndLookups)
