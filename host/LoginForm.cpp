@@ -47,8 +47,12 @@ TLoginForm::TLoginForm(plat::TComponent* owner, HostSession& session, LastLogin 
     m_error->SetWordWrap(true);
     m_error->Font().SetColor(plat::clRed);
 
-    AddButton("btnLogin", Text("登录(&L)", "&Log in"), 156)->SetDefault(true);
-    AddButton("btnCancel", Text("取消", "Cancel"), 248)->SetCancel(true);
+    plat::TButton* login = AddButton("btnLogin", Text("登录(&L)", "&Log in"), 156);
+    login->SetDefault(true);
+    login->OnClick = [this](plat::TObject*) { TryLogin(); };
+    plat::TButton* cancel = AddButton("btnCancel", Text("取消", "Cancel"), 248);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(plat::mrCancel);
 
     auto stale = [this](plat::TObject*) { m_companiesStale = true; };
     m_user->OnChange = stale;
@@ -91,10 +95,6 @@ plat::TButton* TLoginForm::AddButton(const char* name, const std::string& captio
     button->SetParent(this);
     button->SetCaption(caption);
     button->SetBounds(left, 152, 80, 26);
-    if (std::string_view(name) == "btnLogin")
-        button->OnClick = [this](plat::TObject*) { TryLogin(); };
-    else
-        button->SetModalResult(plat::mrCancel);
     return button;
 }
 

@@ -93,6 +93,30 @@ int RunProgram(const kestor::ShellOptions& options, kestor::HostSession& session
     return exitCode;
 }
 
+// The Manager registered under its ProgID and the runner of the session's
+// programs, for as long as the shell runs; whatever ends it, the programs
+// are closed first.
+struct ShellParts {
+    ShellParts(kestor::HostSession& session, const std::shared_ptr<kestor::TManager>& manager)
+        : Session(session)
+        , Runner(session, plat::Variant(plat::DispatchRef(manager)))
+    {
+        plat::RegisterOleClass(kestor::kManagerProgId, [manager] { return manager; });
+        Session.Runner = &Runner;
+    }
+    ~ShellParts()
+    {
+        Runner.CloseAll();
+        Session.Runner = nullptr;
+        plat::UnregisterOleClass(kestor::kManagerProgId);
+    }
+    ShellParts(const ShellParts&) = delete;
+    ShellParts& operator=(const ShellParts&) = delete;
+
+    kestor::HostSession& Session;
+    kestor::ModuleRunner Runner;
+};
+
 int RunShell(const kestor::ShellOptions& options)
 {
     kestor::ShellLog log(kestor::ShellLog::DefaultPath(), options.Verbose);
@@ -103,23 +127,9 @@ int RunShell(const kestor::ShellOptions& options)
         session->SetDatabase(options.Database);
 
     auto manager = std::make_shared<kestor::TManager>(session);
-    plat::RegisterOleClass(kestor::kManagerProgId, [manager] { return manager; });
-    kestor::ModuleRunner runner(*session, plat::Variant(plat::DispatchRef(manager)));
-    session->Runner = &runner;
-    int exitCode = kOk;
-    try {
-        exitCode = options.FrontDoor() ? kestor::RunFrontDoor(*session, runner, options.ScreenshotFolder)
-                                       : RunProgram(options, *session, runner);
-    } catch (...) {
-        runner.CloseAll();
-        session->Runner = nullptr;
-        plat::UnregisterOleClass(kestor::kManagerProgId);
-        throw;
-    }
-    runner.CloseAll();
-    session->Runner = nullptr;
-    plat::UnregisterOleClass(kestor::kManagerProgId);
-    return exitCode;
+    ShellParts parts(*session, manager);
+    return options.FrontDoor() ? kestor::RunFrontDoor(*session, parts.Runner, options.ScreenshotFolder)
+                               : RunProgram(options, *session, parts.Runner);
 }
 
 } // namespace

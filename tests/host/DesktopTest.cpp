@@ -12,6 +12,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -54,11 +57,19 @@ protected:
         }
     }
 
-    void StartShell()
+    // Starts the shell for a user who logged in before (the login window
+    // remembers ADMIN in DEMO01) or for one who never did.
+    void StartShell(bool returningUser)
     {
         const std::string folder = s_install->Folder();
+        std::filesystem::remove_all(folder + "/config");
+        if (returningUser) {
+            std::filesystem::create_directories(folder + "/config/kestor");
+            std::ofstream(folder + "/config/kestor/kestor.ini") << "[Last Login]\nUser=ADMIN\nCompany=DEMO01\n";
+        }
         m_shell = fork();
         if (m_shell == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             setenv("DISPLAY", s_x->Display().c_str(), 1);
             setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
@@ -69,8 +80,8 @@ protected:
             _exit(127);
         }
     }
-    // The login window, typed into as a user does; the second time the
-    // user and the company are remembered and only the password is asked.
+    // The login window, typed into as a user does; for a returning user
+    // the user and the company are remembered and only the password is asked.
     void LogIn(bool remembered)
     {
         const unsigned long login = s_x->WaitForWindow("^登录$");
@@ -146,10 +157,13 @@ appsv::testing::DemoInstallation* DesktopTest::s_install = nullptr;
 TEST_F(DesktopTest, LoginMenuTickAndConfirmSaveTheRecord)
 {
     ASSERT_EQ(Stored("MB002"), "N");
-    StartShell();
+    StartShell(false);
+    ASSERT_NE(s_x->WaitForWindow("^登录$"), 0u);
     for (unsigned long window : s_x->Windows("kestor"))
         EXPECT_EQ(s_x->Title(window), "登录"); // the window class is the program's
     LogIn(false);
+    if (HasFatalFailure())
+        return;
     const unsigned long form = OpenProgram();
     ASSERT_NE(form, 0u);
     s_x->Click(form, kSampledQuantity.X, kSampledQuantity.Y);
@@ -165,8 +179,10 @@ TEST_F(DesktopTest, UntouchedConfirmLeavesTheStoredRowAsItWas)
 {
     const std::vector<std::string> before = StoredRow();
     ASSERT_FALSE(before.empty());
-    StartShell();
+    StartShell(true);
     LogIn(true);
+    if (HasFatalFailure())
+        return;
     const unsigned long form = OpenProgram();
     ASSERT_NE(form, 0u);
     s_x->Click(form, kConfirm.X, kConfirm.Y);
@@ -179,8 +195,10 @@ TEST_F(DesktopTest, UntouchedConfirmLeavesTheStoredRowAsItWas)
 TEST_F(DesktopTest, ClosingAChangedFormThroughTheWindowManagerAsks)
 {
     const std::vector<std::string> before = StoredRow();
-    StartShell();
+    StartShell(true);
     LogIn(true);
+    if (HasFatalFailure())
+        return;
     const unsigned long form = OpenProgram();
     ASSERT_NE(form, 0u);
     s_x->Click(form, kSampledQuantity.X, kSampledQuantity.Y);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,13 +26,15 @@ bool OnPath(const std::string& program)
     return false;
 }
 
-// Starts the program with the arguments; its output goes to /dev/null
-// unless keepFd names a descriptor to leave open for it.
+// Starts the program with the arguments; its standard output goes to outFd,
+// or to /dev/null.
 pid_t Start(const std::vector<std::string>& args, const std::string& display, int outFd = -1)
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    // A test killed by its time limit takes its display down with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
     if (outFd >= 0) {

@@ -21,9 +21,9 @@ public:
 
     // The first visible window whose title matches the pattern (xdotool's
     // regular expression), waiting up to the timeout; 0 when none came.
-    unsigned long WaitForWindow(const std::string& titlePattern, int timeoutMs = 30000) const;
-    // Whether the window is still mapped, waiting up to the timeout for it to go.
-    bool WaitUntilGone(unsigned long window, int timeoutMs = 30000) const;
+    unsigned long WaitForWindow(const std::string& titlePattern, int timeoutMs = 15000) const;
+    // Whether the window went away, waiting up to the timeout for it to go.
+    bool WaitUntilGone(unsigned long window, int timeoutMs = 15000) const;
     // Every visible window of the class.
     std::vector<unsigned long> Windows(const std::string& windowClass) const;
     std::string Title(unsigned long window) const;
