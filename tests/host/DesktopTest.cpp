@@ -110,6 +110,13 @@ protected:
         EXPECT_NE(form, 0u) << "WOPI27 did not open";
         return form;
     }
+    // A returning user's session up to the WOPI27 form; 0 when it failed.
+    unsigned long OpenAsReturningUser()
+    {
+        StartShell(true);
+        LogIn(true);
+        return HasFatalFailure() ? 0 : OpenProgram();
+    }
     // Closes the program menu through the window manager; the shell ends.
     void EndShell()
     {
@@ -179,11 +186,7 @@ TEST_F(DesktopTest, UntouchedConfirmLeavesTheStoredRowAsItWas)
 {
     const std::vector<std::string> before = StoredRow();
     ASSERT_FALSE(before.empty());
-    StartShell(true);
-    LogIn(true);
-    if (HasFatalFailure())
-        return;
-    const unsigned long form = OpenProgram();
+    const unsigned long form = OpenAsReturningUser();
     ASSERT_NE(form, 0u);
     s_x->Click(form, kConfirm.X, kConfirm.Y);
     ASSERT_TRUE(s_x->WaitUntilGone(form)) << "确认 did not close the form";
@@ -195,11 +198,7 @@ TEST_F(DesktopTest, UntouchedConfirmLeavesTheStoredRowAsItWas)
 TEST_F(DesktopTest, ClosingAChangedFormThroughTheWindowManagerAsks)
 {
     const std::vector<std::string> before = StoredRow();
-    StartShell(true);
-    LogIn(true);
-    if (HasFatalFailure())
-        return;
-    const unsigned long form = OpenProgram();
+    const unsigned long form = OpenAsReturningUser();
     ASSERT_NE(form, 0u);
     s_x->Click(form, kSampledQuantity.X, kSampledQuantity.Y);
     s_x->Activate(form);
