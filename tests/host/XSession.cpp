@@ -189,7 +189,9 @@ void XSession::Click(unsigned long window, int x, int y) const
     };
     const int left = value("Absolute upper-left X:");
     const int top = value("Absolute upper-left Y:");
-    Tool({"xdotool", "mousemove", "--sync", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+    // No --sync: it waits for the pointer to move, for ever when it is
+    // there already; the server keeps the move and the click in order.
+    Tool({"xdotool", "mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
 }
 
 void XSession::Screenshot(const std::string& pngFile) const
