@@ -1,6 +1,7 @@
 #include "host/HelpForm.h"
 #include "host/HostSession.h"
 #include "host/HtmlText.h"
+#include "host/ShellLog.h"
 #include "host/Manager.h"
 #include "host/ModuleRunner.h"
 #include "tests/host/HostFixture.h"
@@ -194,6 +195,29 @@ TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
     CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "../../machine"})});
     EXPECT_NE(plat::ToUtf8(manager->HelpWindow()->PageText(), 936).find("没有这个帮助键的帮助页"), std::string::npos);
     EXPECT_TRUE(m_session->HelpRequests.empty());
+}
+
+// No text that reaches the log (a program ID, a server's message) can
+// split a line or forge one.
+TEST(ShellLogTest, ControlCharactersAreEscapedAndEachLineHasItsTime)
+{
+    char folder[] = "/tmp/kestor_log_test_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/kestor.log";
+    {
+        ShellLog log(path, false);
+        log.Write("start X\n2026-12-18 11:42:00 kestor: forged\r\x1B[2J");
+        log.Write("notify WOPI27 256");
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(19), " kestor: start X\\x0A2026-12-18 11:42:00 kestor: forged\\x0D\\x1B[2J");
+    EXPECT_EQ(lines[1].substr(19), " kestor: notify WOPI27 256");
+    EXPECT_EQ(lines[1][4], '-'); // yyyy-mm-dd hh:nn:ss first
 }
 
 TEST(HtmlTextTest, PagesReadAsLinesOfText)
