@@ -7,6 +7,7 @@
 #include "tests/host/HostFixture.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 
@@ -90,6 +91,18 @@ TEST_F(FrontDoorTest, LoginWindowShowsRefusalsAndRemembersTheAcceptedLogin)
     const LastLogin remembered = LastLogin::Read();
     EXPECT_EQ(remembered.User, "USER01");
     EXPECT_EQ(remembered.Company, "DEMO03");
+}
+
+TEST_F(FrontDoorTest, AnUnreachableServerIsNamedInTheWindow)
+{
+    plat::TIniFile ini(m_install.Folder() + "/client/PivotraC.ini");
+    ini.WriteString("Server Information", "ComputerName", "localhost");
+    ini.WriteInteger("Server Information", "ServerPort", 1); // nobody listens there
+    ini.UpdateFile();
+    HostSession session(HostInstallation::Read());
+    TLoginForm form(nullptr, session, LastLogin{});
+    EXPECT_FALSE(LogIn(form, "USER01", appsv::testing::kUserPassword));
+    EXPECT_NE(form.ErrorText().find(Gb("无法连接应用服务器")), std::string::npos) << form.ErrorText();
 }
 
 TEST_F(FrontDoorTest, ProgramMenuFindsByIdOrTitleAndStartsThroughTheRunner)
