@@ -197,6 +197,29 @@ TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
     EXPECT_TRUE(m_session->HelpRequests.empty());
 }
 
+// The page comes in the language of the user interface's code page.
+TEST_F(ManagerTest, HelpPagesFollowTheInterfaceLanguage)
+{
+    const struct {
+        const char* CodePage;
+        int ShownIn;
+        const char* Caption;
+    } cases[] = {
+        {"936", 936, "工单排程显示未发放计划 (MB011)"},
+        {"950", 950, "工單排程顯示未發放計劃 (MB011)"},
+        {"437", 437, "Schedule shows unreleased plans (MB011)"},
+    };
+    for (const auto& c : cases) {
+        plat::TIniFile ini(m_install.Folder() + "/client/PivotraC.ini");
+        ini.WriteString("CodePage", "UICodePage", c.CodePage);
+        ini.UpdateFile();
+        auto manager = std::make_shared<TManager>(std::make_shared<HostSession>(HostInstallation::Read()));
+        CallMethod(Variant(plat::DispatchRef(manager)), "CallHelp", {Variant::ArrayOf({"WOP", "11271011"})});
+        ASSERT_NE(manager->HelpWindow(), nullptr);
+        EXPECT_EQ(plat::ToUtf8(manager->HelpWindow()->Caption(), c.ShownIn), c.Caption) << c.CodePage;
+    }
+}
+
 // No text that reaches the log (a program ID, a server's message) can
 // split a line or forge one.
 TEST(ShellLogTest, ControlCharactersAreEscapedAndEachLineHasItsTime)
