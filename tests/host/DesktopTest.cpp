@@ -203,11 +203,8 @@ TEST_F(DesktopTest, ClosingAChangedFormThroughTheWindowManagerAsks)
     s_x->Click(form, kSampledQuantity.X, kSampledQuantity.Y);
     s_x->Activate(form);
     s_x->Key("alt+F4"); // openbox's close: WM_DELETE_WINDOW to the form
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    std::vector<std::string> titles;
-    for (unsigned long window : s_x->Windows("kestor"))
-        titles.push_back(s_x->Title(window));
-    EXPECT_EQ(titles.size(), 3u) << "no question beside the menu and the form";
+    // The menu, the form and the question.
+    EXPECT_EQ(s_x->WaitForWindows("kestor", 3, 5000).size(), 3u) << "no question beside the menu and the form";
     EXPECT_FALSE(s_x->WaitUntilGone(form, 500)) << "the form closed without asking";
     EXPECT_EQ(StoredRow(), before);
 }

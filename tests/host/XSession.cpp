@@ -155,6 +155,17 @@ std::vector<unsigned long> XSession::Windows(const std::string& windowClass) con
     return windows;
 }
 
+std::vector<unsigned long> XSession::WaitForWindows(const std::string& windowClass, std::size_t count,
+                                                    int timeoutMs) const
+{
+    std::vector<unsigned long> windows;
+    WaitFor(timeoutMs, [&] {
+        windows = Windows(windowClass);
+        return windows.size() >= count;
+    });
+    return windows;
+}
+
 std::string XSession::Title(unsigned long window) const
 {
     std::string title = Tool({"xdotool", "getwindowname", std::to_string(window)});

@@ -26,6 +26,10 @@ public:
     bool WaitUntilGone(unsigned long window, int timeoutMs = 15000) const;
     // Every visible window of the class.
     std::vector<unsigned long> Windows(const std::string& windowClass) const;
+    // The visible windows of the class once there are `count` of them,
+    // waiting up to the timeout; what there is then, at the latest.
+    std::vector<unsigned long> WaitForWindows(const std::string& windowClass, std::size_t count,
+                                              int timeoutMs = 15000) const;
     std::string Title(unsigned long window) const;
     // Puts the focus on the window, through the window manager.
     void Activate(unsigned long window) const;
