@@ -4,6 +4,7 @@
 #include "data/Brokers.h"
 #include "data/OneRecCD.h"
 #include "environment/LibRTTI.h"
+#include "forms/HistoryForm.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/StringList.h"
@@ -57,6 +58,7 @@ const TClassInfo& TfrmOneRec::StaticClass()
                                         .Method<&TfrmOneRec::FormDestroy>("FormDestroy")
                                         .Method<&TfrmOneRec::FormShow>("FormShow")
                                         .Method<&TfrmOneRec::FormKeyPress>("FormKeyPress")
+                                        .Method<&TfrmOneRec::FormKeyDown>("FormKeyDown")
                                         .Method<&TfrmOneRec::btnOKClick>("btnOKClick")
                                         .Method<&TfrmOneRec::btnCancelClick>("btnCancelClick")
                                         .Method<&TfrmOneRec::FormClose>("FormClose")
@@ -323,6 +325,17 @@ bool TfrmOneRec::CheckRequiredFields(TDataSet* dataSet)
         Abort();
     }
     return true;
+}
+
+void TfrmOneRec::FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift)
+{
+    TdmOneRec* module = OneRecModule();
+    if (key != VK_F9 || !module) {
+        TfrmRadical::FormKeyDown(sender, key, shift);
+        return;
+    }
+    key = 0;
+    ShowRecordHistory(*this, module->MIDAS().AppServer(), module->cdsMain().ProviderName());
 }
 
 void TfrmOneRec::btnOKClick(TObject*)

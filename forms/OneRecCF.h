@@ -64,6 +64,8 @@ class TfrmOneRec : public TfrmRadical {
     void FormDestroy(plat::TObject* sender);
     void FormShow(plat::TObject* sender);
     void FormKeyPress(plat::TObject* sender, char& key);
+    // F9 opens the record's change history; other keys as the program form.
+    void FormKeyDown(plat::TObject* sender, std::uint16_t& key, plat::TShiftState shift);
     void FormClose(plat::TObject* sender, plat::TCloseAction& action);
     void FormActivate(plat::TObject* sender);
     void FormPaint(plat::TObject* sender);

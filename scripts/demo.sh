@@ -12,7 +12,7 @@ pivotra="$build/bin/pivotra"
 [ -x "$pivotra" ] || { echo "demo: $pivotra is missing; build first" >&2; exit 1; }
 
 install_dir="$build/demo-install"
-"$pivotra" install "$install_dir" --force
+"$pivotra" install "$install_dir" --demo --force
 export QVX_MACHINE_STORE="$install_dir/machine.ini"
 
 echo "== demo installation in $install_dir (machine store $QVX_MACHINE_STORE)"

@@ -2,6 +2,7 @@
 
 #include "appserver/server/ConditionProvider.h"
 #include "appserver/server/ParamProvider.h"
+#include "appserver/server/RecordHistory.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
@@ -24,6 +25,10 @@ TAppServer::TAppServer(std::shared_ptr<ServerContext> context, ConnectionAuthRef
     });
     DefineMethod("SvrData", 0, [this](Args&) { return plat::Variant(m_session.SvrData()); });
     DefineMethod("WhatIs", 1, [this](Args& a) { return WhatIs(a[0].Deref().AsString()); });
+    DefineMethod("History", 1, [this](Args& a) {
+        auto db = m_context.Get().Database();
+        return RecordHistory(*db, m_session, a[0].Deref().AsString());
+    });
 }
 
 TAppServer::~TAppServer() = default;

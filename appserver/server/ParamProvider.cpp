@@ -109,7 +109,7 @@ std::vector<plat::Variant> ParamProvider::ReadRows(storage::Connection& db)
 
 std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
 {
-    storage::ParamRecordRepository repository(db);
+    storage::ParamRecordRepository repository(db, Author());
     const bool inserted = row.Status == plat::usInserted;
     const ParamRecord original = inserted ? ParamRecord() : FromRow(*row.OldValues);
     const ParamRecord changed = row.Status == plat::usDeleted ? ParamRecord() : FromRow(*row.NewValues);

@@ -4,15 +4,34 @@
 #include "appserver/storage/Schema.h"
 #include "environment/AlertLogs.h"
 
+#include "platform/core/OSServices.h"
+
 #include <map>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace appsv {
+
+namespace {
+
+std::string ThisProcess()
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    // The history keeps at most 120 bytes of it.
+    const std::string pid = " pid " + std::to_string(getpid());
+    return (plat::ExtractFileName(plat::ExecutableFileName()) + "@" + host).substr(0, 120 - pid.size()) + pid;
+}
+
+} // namespace
 
 ServerContext::ServerContext(Options options)
     : m_options(std::move(options))
     , m_pool(m_options.Database, m_options.PoolSize)
 {
+    if (m_options.ServedBy.empty())
+        m_options.ServedBy = ThisProcess();
     auto connection = m_pool.Acquire();
     storage::Schema::Upgrade(*connection);
 }

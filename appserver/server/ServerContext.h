@@ -21,6 +21,8 @@ public:
         // Over TCP a program login needs a ticket of the host's password login.
         bool RequireTicket = false;
         LogSink Log; // none: lines go to the alert log "appsv08s"
+        // The process named in the change history; empty: program@host pid N.
+        std::string ServedBy;
     };
 
     // Opens one connection at once and brings the schema up to date, so a
@@ -37,6 +39,7 @@ public:
     const storage::ConnectionConfig& DatabaseConfig() const { return m_options.Database; }
     TicketStore& Tickets() { return m_tickets; }
     bool RequireTicket() const { return m_options.RequireTicket; }
+    const std::string& ServedBy() const { return m_options.ServedBy; }
     // One line; the caller keeps secrets out of it.
     void Log(const std::string& line) const;
 

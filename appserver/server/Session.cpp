@@ -39,6 +39,15 @@ int Session::Connect(ServerContext& context, const plat::Variant& login, const s
     return code;
 }
 
+void Session::RequireActiveUser(storage::Connection& db) const
+{
+    const auto account = storage::AccountRepository(db).FindUser(m_userId);
+    if (!account || !account->Active) {
+        throw plat::EOleError("The session of " + m_userId + " has ended: the user is "
+                              + (account ? "disabled" : "deleted"));
+    }
+}
+
 int Session::Check(ServerContext& context, const plat::Variant& login, const std::optional<TicketStore::Holder>& ticket)
 {
     const plat::Variant& v = login.Deref();

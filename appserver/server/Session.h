@@ -10,6 +10,9 @@
 namespace appsv {
 
 class ServerContext;
+namespace storage {
+class Connection;
+}
 
 // The login of one server object: who, for which company and program, and
 // the session data "SvrData" answers. Logged in at most once.
@@ -29,6 +32,10 @@ public:
     const std::string& UserGroup() const { return m_userGroup; }
     const std::string& GroupList() const { return m_groupList; }
     const RecordRights& Rights() const { return m_rights; }
+
+    // Ends a session whose user was disabled or deleted since the login:
+    // raises plat::EOleError. The providers ask before every fetch and apply.
+    void RequireActiveUser(storage::Connection& db) const;
 
     // USER_GROUP, EX_POWER, GROUP_LIST and POWER_DATA as name=value lines;
     // empty before a successful login.

@@ -39,6 +39,7 @@ plat::Variant SessionProvider::GetRecords(int count, int& recsOut, int options, 
     std::vector<plat::Variant> all;
     {
         auto db = m_context.Get().Database();
+        m_session.RequireActiveUser(*db);
         all = ReadRows(*db);
     }
     const int total = static_cast<int>(all.size());
@@ -61,6 +62,7 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
         throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
 
     auto db = m_context.Get().Database();
+    m_session.RequireActiveUser(*db);
     storage::Transaction transaction(*db);
     std::vector<plat::TReconcileInfo> errors;
     const int count = plat::ListCount(rows);
@@ -99,6 +101,11 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
 plat::Variant SessionProvider::DataRequest(const plat::Variant&)
 {
     return {};
+}
+
+storage::ChangeAuthor SessionProvider::Author() const
+{
+    return { m_session.UserId(), m_session.ProgramId(), m_context.Get().ServedBy() };
 }
 
 plat::TReconcileInfo SessionProvider::Refuse(int code, std::string message, plat::Variant current)

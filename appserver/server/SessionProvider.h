@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/storage/ChangeHistory.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/Provider.h"
 
@@ -48,6 +49,9 @@ protected:
     virtual std::vector<plat::Variant> ReadRows(storage::Connection& db) = 0;
     // Nullopt when applied; else the refusal (RowId is filled in by the caller).
     virtual std::optional<plat::TReconcileInfo> ApplyRow(storage::Connection& db, const plat::TDeltaRow& row) = 0;
+
+    // Who the history names for the rows this session applies.
+    storage::ChangeAuthor Author() const;
 
     const Session& m_session;
     static plat::TReconcileInfo Refuse(int code, std::string message, plat::Variant current = {});

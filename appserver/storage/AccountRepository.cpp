@@ -99,6 +99,23 @@ std::optional<UserAccount> AccountRepository::FindUser(std::string_view userId)
     return UserFrom(result.Rows.front());
 }
 
+std::vector<UserAccount> AccountRepository::Users()
+{
+    std::vector<UserAccount> users;
+    for (const Row& row : m_connection.Query("SELECT USER_ID, NAME, GROUP_ID, ACTIVE FROM USERS ORDER BY USER_ID").Rows)
+        users.push_back(UserFrom(row));
+    return users;
+}
+
+bool AccountRepository::DeleteUser(std::string_view userId)
+{
+    Transaction transaction(m_connection);
+    m_connection.Execute("DELETE FROM RIGHTS WHERE SUBJECT_KIND = 'U' AND SUBJECT_ID = ?", { userId });
+    const bool deleted = m_connection.Execute("DELETE FROM USERS WHERE USER_ID = ?", { userId }) == 1;
+    transaction.Commit();
+    return deleted;
+}
+
 std::optional<UserAccount> AccountRepository::Authenticate(std::string_view userId, std::string_view password)
 {
     static const std::string decoy = HashPassword("decoy password");
@@ -129,6 +146,21 @@ bool AccountRepository::IsInCompany(std::string_view userId, std::string_view co
                 .Rows.empty();
 }
 
+bool AccountRepository::RemoveFromCompany(std::string_view userId, std::string_view companyId)
+{
+    return m_connection.Execute("DELETE FROM USER_COMPANY WHERE USER_ID = ? AND COMPANY_ID = ?", { userId, companyId })
+        == 1;
+}
+
+std::vector<std::string> AccountRepository::CompaniesOf(std::string_view userId)
+{
+    std::vector<std::string> companies;
+    for (const Row& row :
+        m_connection.Query("SELECT COMPANY_ID FROM USER_COMPANY WHERE USER_ID = ? ORDER BY COMPANY_ID", { userId }).Rows)
+        companies.push_back(row.Text("COMPANY_ID"));
+    return companies;
+}
+
 void AccountRepository::AddToGroup(std::string_view userId, std::string_view groupId)
 {
     m_connection.Execute("INSERT INTO GROUP_MEMBER (USER_ID, GROUP_ID) VALUES (?, ?)", { userId, groupId });
@@ -156,6 +188,13 @@ void AccountRepository::SetRights(const RightsRow& rights)
                          " ON CONFLICT (SUBJECT_KIND, SUBJECT_ID, PROGRAM_ID)"
                          " DO UPDATE SET POWER_DATA = excluded.POWER_DATA, EX_POWER = excluded.EX_POWER",
         { kind, rights.SubjectId, rights.ProgramId, rights.PowerData, rights.ExPower });
+}
+
+bool AccountRepository::RemoveRights(RightsSubject subject, std::string_view subjectId, std::string_view programId)
+{
+    return m_connection.Execute("DELETE FROM RIGHTS WHERE SUBJECT_KIND = ? AND SUBJECT_ID = ? AND PROGRAM_ID = ?",
+               { std::string(1, static_cast<char>(subject)), subjectId, programId })
+        == 1;
 }
 
 std::optional<RightsRow> AccountRepository::RightsFor(std::string_view userId, std::string_view programId)

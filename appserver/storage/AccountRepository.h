@@ -63,12 +63,18 @@ public:
     bool SetPassword(std::string_view userId, std::string_view password, HashCost cost = HashCost::Interactive);
     bool SetActive(std::string_view userId, bool active);
     std::optional<UserAccount> FindUser(std::string_view userId);
+    std::vector<UserAccount> Users();
+    // Removes the user with his memberships and own rights rows; his change
+    // history stays (it names him by ID). False when there is no such user.
+    bool DeleteUser(std::string_view userId);
     // The user when the password matches and the account is active. An
     // unknown user costs the same hash check, so timing tells nothing.
     std::optional<UserAccount> Authenticate(std::string_view userId, std::string_view password);
 
     void AddToCompany(std::string_view userId, std::string_view companyId);
     bool IsInCompany(std::string_view userId, std::string_view companyId);
+    bool RemoveFromCompany(std::string_view userId, std::string_view companyId);
+    std::vector<std::string> CompaniesOf(std::string_view userId);
     // Extra groups beside the user's own.
     void AddToGroup(std::string_view userId, std::string_view groupId);
     // The user's own group first, then the extra groups by name.
@@ -79,6 +85,8 @@ public:
     // The user's own rights row for the program, else that of the user's own
     // group, else none.
     std::optional<RightsRow> RightsFor(std::string_view userId, std::string_view programId);
+    // False when the subject had no rights row for the program.
+    bool RemoveRights(RightsSubject subject, std::string_view subjectId, std::string_view programId);
 
 private:
     Connection& m_connection;

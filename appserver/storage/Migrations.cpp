@@ -165,8 +165,47 @@ CREATE TABLE ACTMA (
 );
 )SQL";
 
+// Version 2: the change history of the records the server writes, one row
+// per changed column. Its rows are only ever added (and old ones pruned):
+// each backend refuses an UPDATE of them.
+constexpr const char* kChangeHistory = R"SQL(
+CREATE TABLE CHANGE_HISTORY (
+    HISTORY_ID SERIAL64,
+    CHANGED_AT BYTES(27) NOT NULL,
+    TABLE_NAME BYTES(30) NOT NULL,
+    RECORD_KEY BYTES(10) NOT NULL,
+    PROGRAM_ID BYTES(10) NOT NULL DEFAULT '',
+    CHANGE_KIND BYTES(1) NOT NULL CHECK (CHANGE_KIND IN ('I', 'U', 'D', 'P')),
+    COLUMN_NAME BYTES(30) NOT NULL,
+    OLD_VALUE BYTES,
+    NEW_VALUE BYTES,
+    USER_ID BYTES(10) NOT NULL,
+    SERVED_BY BYTES(120) NOT NULL
+);
+CREATE INDEX CHANGE_HISTORY_KEY ON CHANGE_HISTORY (RECORD_KEY, CHANGED_AT);
+CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
+)SQL";
+
+constexpr const char* kChangeHistorySQLite = R"SQL(
+CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
+BEGIN
+    SELECT RAISE(ABORT, 'history entries are never changed');
+END;
+)SQL";
+
+constexpr const char* kChangeHistoryPostgreSQL = R"SQL(
+CREATE FUNCTION change_history_no_update() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'history entries are never changed';
+END;
+$$;
+CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
+    FOR EACH ROW EXECUTE FUNCTION change_history_no_update();
+)SQL";
+
 constexpr Migration kMigrations[] = {
     { 1, "base schema", kBaseSchema },
+    { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
 };
 
 } // namespace
@@ -200,6 +239,8 @@ std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
     }
     out.append(last, text.cend());
     out = std::regex_replace(out, std::regex(R"(\bBYTES\b)"), pg ? "bytea" : "TEXT");
+    out = std::regex_replace(out, std::regex(R"(\bSERIAL64\b)"),
+        pg ? "bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT");
     out = std::regex_replace(out, std::regex(R"(\bINT64\b)"), pg ? "bigint" : "INTEGER");
     out = std::regex_replace(out, std::regex(R"(\bFLOAT64\b)"), pg ? "double precision" : "REAL");
     return out;
@@ -208,12 +249,11 @@ std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
 std::string MigrationText(const Migration& migration, Backend backend)
 {
     const char* own = backend == Backend::PostgreSQL ? migration.PostgreSQLText : migration.SQLiteText;
-    if (own)
-        return own;
-    if (!migration.Neutral)
+    if (!migration.Neutral && !own)
         throw StorageError(StorageErrorKind::Schema, "migration " + std::to_string(migration.Version)
                 + " has no text for " + BackendName(backend));
-    return TranslateNeutralSchema(migration.Neutral, backend);
+    std::string text = migration.Neutral ? TranslateNeutralSchema(migration.Neutral, backend) : std::string();
+    return own ? text + own : text;
 }
 
 } // namespace appsv::storage

@@ -10,12 +10,13 @@ namespace appsv::storage {
 
 // One step of the schema. Text is written once in the neutral form below and
 // translated for each backend; where the dialects truly differ, a migration
-// carries a text per backend instead.
+// carries a text per backend, which runs after its neutral text (if any).
 //
 // Neutral column types: BYTES(n) text of at most n bytes (checked by the
 // database), BYTES text of any length, INT64 a 64-bit integer, FLOAT64 a
-// double. Text is stored as the code-page bytes the server is given: SQLite
-// TEXT (never converted), PostgreSQL bytea.
+// double, SERIAL64 a 64-bit primary key the database numbers. Text is
+// stored as the code-page bytes the server is given: SQLite TEXT (never
+// converted), PostgreSQL bytea.
 struct Migration {
     int Version;
     const char* Description;

@@ -125,6 +125,20 @@ Params Checked(const ParamRecord& record)
     return params;
 }
 
+std::array<std::string_view, kFields.size()> FieldNames()
+{
+    std::array<std::string_view, kFields.size()> names;
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        names[i] = kFields[i].Name;
+    return names;
+}
+
+std::string Company(const ParamRecord& record)
+{
+    const Value& company = record.Get("COMPANY");
+    return company.IsNull() ? std::string() : company.AsText();
+}
+
 } // namespace
 
 std::span<const FieldDef> ParamRecordFields()
@@ -164,7 +178,7 @@ std::vector<ParamRecord> ParamRecordRepository::ForCompany(std::string_view comp
 
 void ParamRecordRepository::Insert(const ParamRecord& record)
 {
-    m_connection.Execute(kInsert, Checked(record));
+    Apply(kInsert, Checked(record), ChangeKind::Insert, ParamRecord(), record);
 }
 
 ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed)
@@ -172,16 +186,19 @@ ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const Pa
     Params params = Checked(changed);
     Params where = Checked(original);
     params.insert(params.end(), where.begin(), where.end());
-    return Apply(kUpdate, std::move(params));
+    return Apply(kUpdate, std::move(params), ChangeKind::Update, original, changed);
 }
 
 ApplyOutcome ParamRecordRepository::Delete(const ParamRecord& original)
 {
-    return Apply(kDelete, Checked(original));
+    return Apply(kDelete, Checked(original), ChangeKind::Delete, original, ParamRecord());
 }
 
-ApplyOutcome ParamRecordRepository::Apply(Sql sql, Params params)
+ApplyOutcome ParamRecordRepository::Apply(
+    Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after)
 {
+    if (!m_author)
+        throw StorageError(StorageErrorKind::Usage, "a parameter record is changed only on behalf of a user");
     std::optional<Transaction> own;
     if (!m_connection.InTransaction())
         own.emplace(m_connection);
@@ -189,6 +206,12 @@ ApplyOutcome ParamRecordRepository::Apply(Sql sql, Params params)
     if (affected > 1)
         throw StorageError(StorageErrorKind::Usage,
             std::to_string(affected) + " parameter records hold the same original values; nothing is changed");
+    if (affected == 1) {
+        static const auto names = FieldNames();
+        // The values as stored, so that a whole number and its float are no change.
+        ChangeHistory(m_connection).RecordChange(kParamRecordTable, Company(kind == ChangeKind::Insert ? after : before),
+            kind, names, Checked(before), Checked(after), *m_author);
+    }
     if (own)
         own->Commit();
     return affected == 1 ? ApplyOutcome::Applied : ApplyOutcome::RowChanged;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "appserver/storage/ChangeHistory.h"
 #include "appserver/storage/Connection.h"
 #include "appserver/storage/Value.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@ struct FieldDef {
     int Size; // bytes for text, 0 for numbers
     bool InLine7; // the 7.x product line's record carries the field too
 };
+
+inline constexpr const char* kParamRecordTable = "WOPMB";
 
 // The work-order parameter record (table WOPMB), fields in record order.
 std::span<const FieldDef> ParamRecordFields();
@@ -47,11 +51,14 @@ enum class ApplyOutcome : unsigned char {
 // Reads and writes the parameter records. Writes check every value's type
 // and size first (StorageError Constraint naming the field). Update and
 // Delete find the row by all its original values (FLAG among them); they run
-// in the caller's open transaction, or in one of their own.
+// in the caller's open transaction, or in one of their own. Every write
+// adds its change history in the same transaction, on behalf of the author
+// given; without one, writes are refused.
 class ParamRecordRepository {
 public:
-    explicit ParamRecordRepository(Connection& connection)
+    explicit ParamRecordRepository(Connection& connection, std::optional<ChangeAuthor> author = std::nullopt)
         : m_connection(connection)
+        , m_author(std::move(author))
     {
     }
 
@@ -63,9 +70,10 @@ public:
     ApplyOutcome Delete(const ParamRecord& original);
 
 private:
-    ApplyOutcome Apply(Sql sql, Params params);
+    ApplyOutcome Apply(Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after);
 
     Connection& m_connection;
+    std::optional<ChangeAuthor> m_author;
 };
 
 } // namespace appsv::storage

@@ -27,17 +27,24 @@ constexpr const char* kAllRights = ",Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY";
 constexpr const char* kViewOnly = ",Y,N,NNNNNNRNNNNN,NNNNNNN,NNNNNNN";
 constexpr const char* kEditByOwner = ",Y,Y,NYYYYYYRNNNN,NYYYYNN,NNNNNNN";
 
+// What every installation has: the administrators' group with every right
+// for the program, and its administrator.
+void SeedAdministrator(AccountRepository& accounts, const std::string& password, HashCost cost)
+{
+    accounts.AddGroup({ demo::kAdminGroup, Gb("系统管理员"), true });
+    accounts.AddUser({ demo::kAdmin, Gb("系统管理员"), demo::kAdminGroup, true }, password, cost);
+    accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, demo::kProgram, kAllRights, "" });
+}
+
 void SeedAccounts(AccountRepository& accounts, const SeedOptions& options)
 {
     accounts.AddCompany({ demo::kCompanyOne, Gb("示范公司一"), "DEMO01DB" });
     accounts.AddCompany({ demo::kCompanyNone, Gb("示范公司二"), "DEMO02DB" });
     accounts.AddCompany({ demo::kCompanyTwo, Gb("示范公司三"), "DEMO03DB" });
 
-    accounts.AddGroup({ demo::kAdminGroup, Gb("系统管理员"), true });
     accounts.AddGroup({ demo::kStaffGroup, Gb("一般用户"), false });
     accounts.AddGroup({ demo::kProductionGroup, Gb("生产部"), false });
 
-    accounts.AddUser({ demo::kAdmin, Gb("系统管理员"), demo::kAdminGroup, true }, options.AdminPassword, options.Cost);
     accounts.AddUser({ demo::kViewer, Gb("王小明"), demo::kStaffGroup, true }, options.UserPassword, options.Cost);
     accounts.AddUser({ demo::kEditor, Gb("李小华"), demo::kStaffGroup, true }, options.UserPassword, options.Cost);
     accounts.AddToGroup(demo::kEditor, demo::kProductionGroup);
@@ -45,12 +52,11 @@ void SeedAccounts(AccountRepository& accounts, const SeedOptions& options)
         for (const char* user : { demo::kAdmin, demo::kViewer, demo::kEditor })
             accounts.AddToCompany(user, company);
 
-    accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, demo::kProgram, kAllRights, "" });
     accounts.SetRights({ RightsSubject::Group, demo::kStaffGroup, demo::kProgram, kViewOnly, "" });
     accounts.SetRights({ RightsSubject::User, demo::kEditor, demo::kProgram, kEditByOwner, "" });
 }
 
-void SeedCatalog(CatalogRepository& catalog)
+void SeedProgram(CatalogRepository& catalog)
 {
     ProgramRow program;
     program.ProgramId = demo::kProgram;
@@ -62,31 +68,27 @@ void SeedCatalog(CatalogRepository& catalog)
     program.EnglishName = "Set Work-Order System Parameters";
     program.ShortName = Gb("工单参数");
     catalog.PutProgram(program);
+}
 
-    struct CompanySettings {
+void SeedDemoSettings(CatalogRepository& catalog)
+{
+    struct DemoSettings {
         const char* Company;
         const char* DateKind;
         const char* Sys069;
         const char* Suffix;
     };
     // DEMO03 shows Republic-of-China years and the "destroyed quantity" caption.
-    const CompanySettings companies[] = {
+    const DemoSettings companies[] = {
         { demo::kCompanyOne, "1", "Y", "示范公司一" },
         { demo::kCompanyNone, "2", "Y", "示范公司二" },
         { demo::kCompanyTwo, "4", "N", "示范公司三" },
     };
-    for (const CompanySettings& c : companies) {
-        const std::pair<const char*, std::string> settings[] = {
-            { "SYS001", c.DateKind }, { "SYS002", "/" }, { "SYS024", "2" }, { "SYS053", "3" }, { "SYS054", "2" },
-            { "SYS055", "2" }, { "SYS056", "3" }, { "SYS069", c.Sys069 }, { "QVX002", Gb(c.Suffix) },
-        };
-        int order = 0;
-        for (const auto& [name, value] : settings)
-            catalog.PutSetting(c.Company, name, value, ++order);
-    }
+    for (const DemoSettings& c : companies)
+        SeedCompanySettings(catalog, { c.Company, Gb(c.Suffix), c.DateKind, c.Sys069 });
 }
 
-void SeedLookups(LookupRepository& lookups)
+void SeedLookupWindows(LookupRepository& lookups)
 {
     const LookupWindow windows[] = {
         { "COPMA", "61", Gb("客户"), "Customers", { "MA001", "MA002" } },
@@ -101,7 +103,11 @@ void SeedLookups(LookupRepository& lookups)
     };
     for (const LookupWindow& window : windows)
         lookups.PutWindow(window);
+}
 
+void SeedLookups(LookupRepository& lookups)
+{
+    SeedLookupWindows(lookups);
     for (const char* company : { demo::kCompanyOne, demo::kCompanyTwo }) {
         lookups.PutRow("COPMA", company, { "C001", Gb("华东电子"), Gb("华东电子股份有限公司") });
         lookups.PutRow("COPMA", company, { "C002", Gb("南方机械"), Gb("南方机械制造有限公司") });
@@ -140,6 +146,35 @@ void SeedParamRecords(ParamRecordRepository& records)
 
 } // namespace
 
+void SeedCompanySettings(CatalogRepository& catalog, const CompanySettings& c)
+{
+    const std::pair<const char*, std::string> settings[] = {
+        { "SYS001", c.DateKind }, { "SYS002", "/" }, { "SYS024", "2" }, { "SYS053", "3" }, { "SYS054", "2" },
+        { "SYS055", "2" }, { "SYS056", "3" }, { "SYS069", c.Sys069 }, { "QVX002", c.Name },
+    };
+    int order = 0;
+    for (const auto& [name, value] : settings)
+        catalog.PutSetting(c.CompanyId, name, value, ++order);
+}
+
+void SeedInstallation(Connection& connection, const std::string& adminPassword, HashCost cost)
+{
+    if (adminPassword.empty())
+        throw StorageError(StorageErrorKind::Usage, "the installation needs an administrator password");
+    Schema::RequireCurrent(connection);
+    Transaction transaction(connection);
+    AccountRepository accounts(connection);
+    if (accounts.FindUser(demo::kAdmin))
+        throw StorageError(StorageErrorKind::Usage, "the database already holds an administrator; it is kept");
+    SeedAdministrator(accounts, adminPassword, cost);
+    CatalogRepository catalog(connection);
+    SeedProgram(catalog);
+    SeedSystemMessages(connection);
+    LookupRepository lookups(connection);
+    SeedLookupWindows(lookups);
+    transaction.Commit();
+}
+
 void SeedDemo(Connection& connection, const SeedOptions& options)
 {
     if (options.AdminPassword.empty() || options.UserPassword.empty())
@@ -149,13 +184,15 @@ void SeedDemo(Connection& connection, const SeedOptions& options)
     AccountRepository accounts(connection);
     if (!accounts.Companies().empty())
         throw StorageError(StorageErrorKind::Usage, "the database already holds companies; the demo data is not added");
+    SeedAdministrator(accounts, options.AdminPassword, options.Cost);
     SeedAccounts(accounts, options);
     CatalogRepository catalog(connection);
-    SeedCatalog(catalog);
+    SeedProgram(catalog);
+    SeedDemoSettings(catalog);
     SeedSystemMessages(connection);
     LookupRepository lookups(connection);
     SeedLookups(lookups);
-    ParamRecordRepository records(connection);
+    ParamRecordRepository records(connection, ChangeAuthor { "", demo::kProgram, "demo seed" });
     SeedParamRecords(records);
     transaction.Commit();
 }

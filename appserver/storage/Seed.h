@@ -28,6 +28,25 @@ struct SeedOptions {
     HashCost Cost = HashCost::Interactive;
 };
 
+class CatalogRepository;
+
+// The system settings a company starts with (list order as the settings
+// answer gives them); Name is the company's name as QVX002 shows it.
+struct CompanySettings {
+    std::string CompanyId;
+    std::string Name;
+    std::string DateKind = "1"; // SYS001
+    std::string Sys069 = "Y";
+};
+void SeedCompanySettings(CatalogRepository& catalog, const CompanySettings& settings);
+
+// An installation for real use, in one transaction: the administrators'
+// group with every right for the program, the administrator (demo::kAdmin)
+// with the password given, the program row, the messages and the lookup
+// windows; no company, no other user. Raises StorageError (Usage) for an
+// empty password or when the administrator exists already.
+void SeedInstallation(Connection& connection, const std::string& adminPassword, HashCost cost = HashCost::Interactive);
+
 // Fills a database at the current schema version with the demo installation
 // (companies, groups, users, rights, the program row, system settings,
 // messages, lookup windows and rows, parameter records) in one transaction.

@@ -37,7 +37,7 @@ void AddBenchCompanies()
     auto db = appsv::storage::Connection::Open(appsv::ReadInstalledServer().Database);
     appsv::storage::Transaction transaction(*db);
     appsv::storage::AccountRepository accounts(*db);
-    appsv::storage::ParamRecordRepository records(*db);
+    appsv::storage::ParamRecordRepository records(*db, appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
     for (int i = 0; i < kMaxClients; ++i) {
         const std::string company = CompanyOf(i);
         accounts.AddCompany({company, company, company + "DB"});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -130,6 +132,16 @@ TEST_F(PivotraToolTest, ConfigFailuresExitTwoNamingTheCause)
          "has no ServerPath"},
         {"non-text value", [](test::TestInstallation& i) { i.SetPivotraInteger("ClientPath", 3); }, "config client",
          "ERegistryException: Invalid data type for 'ClientPath'"},
+        // A folder in place of the file stays unreadable even for root.
+        {"unreadable file",
+         [](test::TestInstallation& i) { std::filesystem::create_directories(i.Path("server/PivotraS.ini")); },
+         "config server", "PivotraS.ini: Is a directory"},
+        {"garbled file",
+         [](test::TestInstallation& i) { i.WriteFile("server/PivotraS.ini", "[DBE Setting]\n\x01\x02\x7f garbage\n"); },
+         "config server", "PivotraS.ini line 2:"},
+        {"garbled client file",
+         [](test::TestInstallation& i) { i.WriteFile("client/PivotraC.ini", "[Server Information\nComputerName=a\n"); },
+         "config client", "PivotraC.ini line 1:"},
     };
     for (const auto& c : cases) {
         test::TestInstallation installation;
@@ -140,6 +152,11 @@ TEST_F(PivotraToolTest, ConfigFailuresExitTwoNamingTheCause)
         EXPECT_EQ(run.ExitCode, 2) << c.what;
         EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.what << ": " << run.Err;
     }
+    // Defaults are not printed for a file that could not be read.
+    test::TestInstallation installation;
+    installation.SetPivotra("ServerPath", installation.Path("server"));
+    installation.WriteFile("server/PivotraS.ini", "garbage\n");
+    EXPECT_EQ(Pivotra("config server").Out, "");
 }
 
 TEST_F(PivotraToolTest, PasswdEncodesAndDecodes)

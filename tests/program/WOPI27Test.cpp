@@ -19,12 +19,15 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Handles.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StatusBar.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -229,6 +232,70 @@ TEST_F(WOPI27Test, CancelWithAChangeAsks000002AndKeepsTheFormOnCancel)
     Control("btnCancel")->Click();
     plat::Application().ProcessMessages();
     EXPECT_TRUE(destroyed);
+}
+
+} // namespace
+} // namespace qvx
+
+namespace qvx {
+namespace {
+
+class WOPI27HistoryTest : public WOPI27Test {
+protected:
+    void SaveTick(const std::string& user, const char* box)
+    {
+        Start(user, "DEMO01");
+        ASSERT_NE(Form(), nullptr);
+        Control(box)->Click();
+        Control("btnOK")->Click();
+        plat::Application().ProcessMessages();
+        ASSERT_TRUE(destroyed) << user << " could not save";
+        destroyed = false;
+    }
+};
+
+// The window lists what the form shows, newest first: the viewer, who may
+// not change the record, reads who changed which box from what to what.
+TEST_F(WOPI27HistoryTest, F9ShowsTheSavesOfTwoUsersByTheBoxesCaptions)
+{
+    SaveTick("ADMIN", "chk01");
+    SaveTick("USER02", "chk02");
+    Start("USER01", "DEMO01");
+    ASSERT_NE(Form(), nullptr);
+
+    std::vector<std::string> rows;
+    std::string screenshot;
+    const auto previous = plat::Application().SetModalHook([&](plat::TCustomForm& form) {
+        auto* list = dynamic_cast<plat::TListView*>(form.FindComponent("lvHistory"));
+        ASSERT_NE(list, nullptr) << form.Name();
+        EXPECT_EQ(form.Name(), "frmHistory"); // what scripts and screenshots call it
+        for (int i = 0; i < list->Items().Count(); ++i) {
+            plat::TListItem& item = *list->Items().Item(i);
+            rows.push_back(item.SubItems().Strings(0) + " | " + item.SubItems().Strings(1) + " | "
+                           + item.SubItems().Strings(2) + " -> " + item.SubItems().Strings(3));
+            EXPECT_EQ(item.Caption().size(), 19u) << item.Caption(); // 2026/12/18 09:30:00
+        }
+        EXPECT_EQ(plat::GetStrProp(form, "Caption"), GBText(u8"异动记录"));
+        const char* outDir = std::getenv("QVX_UI_SCREENSHOT_DIR");
+        const auto folder = outDir ? std::filesystem::path(outDir) : std::filesystem::temp_directory_path();
+        screenshot = (folder / "history-window.png").string();
+        EXPECT_TRUE(form.SaveToPng(screenshot));
+        dynamic_cast<plat::TControl*>(form.FindComponent("btnClose"))->Click();
+    });
+    std::uint16_t key = plat::VK_F9;
+    Form()->OnKeyDown(Form(), key, {});
+    plat::Application().SetModalHook(previous);
+
+    // The seed's insert of the record comes last, with no user (the 7.x form
+    // shows no chkMB002, so one box fewer).
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "USER02 | " + GBText(u8"取样数量记入已完工数量") + " | N -> Y");
+    EXPECT_EQ(rows[1], "ADMIN | " + GBText(u8"报废数量记入已完工数量") + " | Y -> N");
+    EXPECT_EQ(rows[2].rfind(" | ", 0), 0u) << rows[2];
+    EXPECT_GT(std::filesystem::file_size(screenshot), 1000u);
+    if (!std::getenv("QVX_UI_SCREENSHOT_DIR"))
+        std::filesystem::remove(screenshot);
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

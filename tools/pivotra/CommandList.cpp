@@ -8,6 +8,8 @@ Command LanguageCommand();
 Command ConvertCommand();
 Command InstallCommand();
 Command UserCommand();
+Command CompanyCommand();
+Command HistoryCommand();
 
 const std::vector<Command>& Commands()
 {
@@ -18,6 +20,8 @@ const std::vector<Command>& Commands()
         ConvertCommand(),
         InstallCommand(),
         UserCommand(),
+        CompanyCommand(),
+        HistoryCommand(),
     };
     return commands;
 }

@@ -2,6 +2,8 @@
 
 #include "environment/PivotraINI.h"
 #include "environment/TessaronU.h"
+#include "tools/pivotra/CommandLine.h"
+#include "tools/pivotra/IniFileCheck.h"
 
 #include <utility>
 
@@ -135,13 +137,23 @@ std::string Failure(const std::string& errorCode, const std::string& installPath
     return {};
 }
 
-int Report(const std::vector<Field>& fields, const std::string& failure, std::string_view side, Console& console)
+int Refuse(std::string_view side, const std::string& failure, Console& console)
 {
-    Print(fields, console);
-    if (failure.empty())
-        return ExitOk;
     console.Error("cannot read the " + std::string(side) + " configuration: " + failure);
     return ExitFailure;
+}
+
+int Report(const std::vector<Field>& fields, const std::string& failure, const std::string& file,
+           std::string_view side, Console& console)
+{
+    // Defaults made in place of a file that could not be read are not the installation's.
+    if (failure.empty() && !file.empty()) {
+        const std::string problem = IniFileProblem(file);
+        if (!problem.empty())
+            return Refuse(side, problem, console);
+    }
+    Print(fields, console);
+    return failure.empty() ? ExitOk : Refuse(side, failure, console);
 }
 
 int RunConfig(const Arguments& args, Console& console);
@@ -153,21 +165,24 @@ const Command config{
     "prints every field of the client (PivotraC.ini) or server (PivotraS.ini)\n"
     "configuration reader as Field=value lines in declaration order; lists and\n"
     "arrays on one line, passwords as ***. Exit 2 when the installation cannot\n"
-    "be read (the message names the failure and the ErrorCode).",
+    "be read (the message names the failure and the ErrorCode), or when the file\n"
+    "cannot be opened or holds a line that is not INI text (nothing is printed).",
     RunConfig,
 };
 
 int RunConfig(const Arguments& args, Console& console)
 {
+    CommandLine(args, {}); // names an unknown option
     if (args.size() != 1 || (args[0] != "client" && args[0] != "server"))
         return UsageError(config, console, "config needs 'client' or 'server'");
     if (args[0] == "client") {
         const qvx::TPivotraIniC ini;
         return Report(ClientFields(ini), Failure(ini.ErrorCode, ini.ClientPath, "ClientPath", ini.ServerList.IsEmpty()),
-                      "client", console);
+                      ini.IniFileName, "client", console);
     }
     const qvx::TPivotraIniS ini;
-    return Report(ServerFields(ini), Failure(ini.ErrorCode, ini.ServerPath, "ServerPath", false), "server", console);
+    return Report(ServerFields(ini), Failure(ini.ErrorCode, ini.ServerPath, "ServerPath", false), ini.IniFileName,
+                  "server", console);
 }
 
 } // namespace

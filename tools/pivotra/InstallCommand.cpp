@@ -13,7 +13,9 @@
 #include "platform/core/MachineStore.h"
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
+#include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
+#include "tools/pivotra/PasswordInput.h"
 
 #include <cerrno>
 #include <charconv>
@@ -33,17 +35,53 @@ std::string EnvOr(const char* name, const char* fallback)
     return value.empty() ? fallback : value;
 }
 
-void MakeFolder(const std::string& path)
+// What the installer made, removed again when it fails, so that a failed
+// install leaves nothing half-made. Files it replaces are not restored:
+// without --force nothing of an earlier installation's database is replaced.
+class MadeSoFar {
+public:
+    ~MadeSoFar()
+    {
+        if (m_kept)
+            return;
+        std::error_code ec;
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+            fs::remove_all(*it, ec);
+    }
+    // Notes a file or folder before it is made, when it is not there yet.
+    void Note(const std::string& path)
+    {
+        if (!fs::exists(path))
+            m_made.push_back(path);
+    }
+    void Keep() { m_kept = true; }
+
+private:
+    std::vector<std::string> m_made;
+    bool m_kept = false;
+};
+
+void MakeFolder(const std::string& path, MadeSoFar& made)
 {
+    // Note the outermost folder that is missing: removing it removes the rest.
+    fs::path missing;
+    for (fs::path p = path; !p.empty() && !fs::exists(p); p = p.parent_path()) {
+        missing = p;
+        if (p == p.parent_path())
+            break;
+    }
+    if (!missing.empty())
+        made.Note(missing.string());
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec)
         throw plat::EInOutError("Cannot create the folder " + path + ": " + ec.message(), ec.value());
 }
 
-void WriteMachineStore(const InstallOptions& o, const std::string& client, const std::string& server)
+void WriteMachineStore(const InstallOptions& o, const std::string& client, const std::string& server, MadeSoFar& made)
 {
     const std::string path = o.Folder + "/machine.ini";
+    made.Note(path);
     std::error_code ec;
     fs::remove(path, ec);
     plat::TMachineStoreWriter store(path);
@@ -62,8 +100,9 @@ void WriteMachineStore(const InstallOptions& o, const std::string& client, const
     store.Save();
 }
 
-void WriteClientIni(const InstallOptions& o, const std::string& client)
+void WriteClientIni(const InstallOptions& o, const std::string& client, MadeSoFar& made)
 {
+    made.Note(client + "PivotraC.ini");
     plat::TIniFile ini(client + "PivotraC.ini");
     ini.WriteString("Client Components", "LangType", "CHS");
     ini.WriteString("ProductVersion", "Version", "9.0");
@@ -76,9 +115,10 @@ void WriteClientIni(const InstallOptions& o, const std::string& client)
     ini.UpdateFile();
 }
 
-void WriteServerIni(const InstallOptions& o, const std::string& server, const std::string& dbName)
+void WriteServerIni(const InstallOptions& o, const std::string& server, const std::string& dbName, MadeSoFar& made)
 {
     const std::string path = server + "PivotraS.ini";
+    made.Note(path);
     plat::TIniFile ini(path);
     ini.WriteString("ProductVersion", "Version", "9.0");
     ini.WriteString("CodePage", "UICodePage", "936");
@@ -98,7 +138,8 @@ void WriteServerIni(const InstallOptions& o, const std::string& server, const st
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
 }
 
-void SeedDatabase(const InstallOptions& o, const std::string& server, const std::string& dbName)
+appsv::storage::ConnectionConfig DatabaseConfig(const InstallOptions& o, const std::string& server,
+                                                const std::string& dbName)
 {
     appsv::storage::ServerDbSettings settings;
     settings.MainDBType = o.DbType;
@@ -106,23 +147,56 @@ void SeedDatabase(const InstallOptions& o, const std::string& server, const std:
     settings.MainServerName = o.DbServer;
     settings.MainUserName = o.DbUser;
     settings.Password = o.DbPassword;
-    const auto config = appsv::storage::ConfigFromServerSettings(settings, server);
-    if (config.Kind == appsv::storage::Backend::SQLite && fs::exists(config.FilePath)) {
-        if (!o.Force)
-            throw plat::EInOutError("The database " + config.FilePath + " exists already; --force replaces it", EEXIST);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(config.FilePath + suffix);
+    return appsv::storage::ConfigFromServerSettings(settings, server);
+}
+
+void RefuseExistingDatabase(const appsv::storage::ConnectionConfig& config, bool force)
+{
+    if (config.Kind == appsv::storage::Backend::SQLite && fs::exists(config.FilePath) && !force)
+        throw plat::EInOutError("The database " + config.FilePath + " exists already; --force replaces it", EEXIST);
+}
+
+void Seed(appsv::storage::Connection& db, const InstallOptions& o)
+{
+    appsv::storage::Schema::Upgrade(db);
+    if (o.Demo)
+        appsv::storage::SeedDemo(db, {o.AdminPassword, o.UserPassword, o.Cost});
+    else
+        appsv::storage::SeedInstallation(db, o.AdminPassword, o.Cost);
+}
+
+// SQLite: made under a name of its own and moved into place once complete,
+// so that a failure keeps an earlier database and never leaves a partial one.
+void SeedDatabase(const InstallOptions& o, const std::string& server, const std::string& dbName, MadeSoFar& made)
+{
+    const auto config = DatabaseConfig(o, server, dbName);
+    if (config.Kind != appsv::storage::Backend::SQLite) {
+        auto db = appsv::storage::Connection::Open(config);
+        Seed(*db, o);
+        return;
     }
-    auto db = appsv::storage::Connection::Open(config);
-    appsv::storage::Schema::Upgrade(*db);
-    appsv::storage::SeedDemo(*db, {o.AdminPassword, o.UserPassword, o.Cost});
+    const auto partial = DatabaseConfig(o, server, dbName + ".partial");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(partial.FilePath + suffix);
+        made.Note(partial.FilePath + suffix);
+    }
+    {
+        auto db = appsv::storage::Connection::Open(partial);
+        Seed(*db, o);
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(config.FilePath + suffix);
+    made.Note(config.FilePath);
+    fs::rename(partial.FilePath, config.FilePath);
 }
 
 // The GB/Big5 tables and the framework's language packages the client reads.
-void WriteLanguageFiles(const std::string& client)
+void WriteLanguageFiles(const std::string& client, MadeSoFar& made)
 {
     const qvx::TTranslator translator;
     const std::string path = client + "Language";
+    made.Note(path);
+    made.Note(client + "MultiLanguage");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << BuildLanguageFile(translator);
     out.close();
@@ -141,18 +215,24 @@ int RunInstall(const Arguments& args, Console& console);
 
 const Command install{
     "install",
-    "install DIR [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
+    "install DIR [--demo] [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
-    "Creates a demo installation in DIR: machine.ini (the machine store: folders, code\n"
+    "Creates an installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
-    "Language file, MultiLanguage packages and Help pages, server/PivotraS.ini, the Log folders\n"
-    "and the seeded database (server/kestor.db, or the PostgreSQL\n"
-    "database named). --port is the daemon's port (default 211); --address the server\n"
-    "address the client uses (default 127.0.0.1: the server runs inside the client).\n"
-    "Passwords come from the environment: QVX_DEMO_ADMIN_PASSWORD (user ADMIN, default\n"
-    "\"admin\"), QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
-    "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"). The defaults are for a\n"
-    "throw-away demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
+    "Language file, MultiLanguage packages and Help pages, server/PivotraS.ini, the\n"
+    "Log folders and the database (server/kestor.db, or the PostgreSQL database named). A failed\n"
+    "install removes what it made. --port is the daemon's port (default 211);\n"
+    "--address the server address the client uses (default 127.0.0.1: the server\n"
+    "runs inside the client).\n"
+    "Without --demo the database holds the administrator ADMIN alone, with the\n"
+    "password typed twice without echo (or the first line of standard input when\n"
+    "that is not a terminal); add companies and users with pivotra company and\n"
+    "pivotra user. A PostgreSQL role's password is taken from QVX_DB_PASSWORD.\n"
+    "--demo seeds the demo companies, users and records with known passwords from\n"
+    "the environment: QVX_DEMO_ADMIN_PASSWORD (ADMIN, default \"admin\"),\n"
+    "QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
+    "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"): for a throw-away\n"
+    "demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
     RunInstall,
 };
 
@@ -168,10 +248,13 @@ int RunInstall(const Arguments& args, Console& console)
     o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--force") {
-            o.Force = true;
+        if (name == "--force" || name == "--demo") {
+            (name == "--force" ? o.Force : o.Demo) = true;
             continue;
         }
+        if (name != "--port" && name != "--address" && name != "--db-type" && name != "--db-server"
+            && name != "--db-name" && name != "--db-user" && name != "--server-library" && name != "--hash-cost")
+            return UsageError(install, console, "unknown option " + name);
         if (i + 1 >= args.size())
             return UsageError(install, console, "missing value after " + name);
         const std::string value = Console::FromTerminal(args[++i]);
@@ -200,9 +283,17 @@ int RunInstall(const Arguments& args, Console& console)
     }
     if (o.DbType == "POSTGRESQL" && (o.DbName.empty() || o.DbUser.empty()))
         return UsageError(install, console, "a PostgreSQL installation needs --db-name and --db-user");
-    o.AdminPassword = EnvOr("QVX_DEMO_ADMIN_PASSWORD", "admin");
-    o.UserPassword = EnvOr("QVX_DEMO_USER_PASSWORD", "demo");
-    o.DbPassword = EnvOr("QVX_DEMO_DB_PASSWORD", "demo");
+    if (o.Demo) {
+        o.AdminPassword = EnvOr("QVX_DEMO_ADMIN_PASSWORD", "admin");
+        o.UserPassword = EnvOr("QVX_DEMO_USER_PASSWORD", "demo");
+        o.DbPassword = EnvOr("QVX_DEMO_DB_PASSWORD", "demo");
+    } else {
+        o.DbPassword = plat::GetEnv("QVX_DB_PASSWORD");
+        if (o.DbType == "POSTGRESQL" && o.DbPassword.empty())
+            return UsageError(install, console, "a PostgreSQL installation needs the role's password in QVX_DB_PASSWORD");
+        // Asked before anything is written, so that a mistyped password leaves nothing behind.
+        o.AdminPassword = ReadNewPassword("ADMIN");
+    }
     Install(o);
     console.Line("Installed in " + o.Folder);
     console.Line("export QVX_MACHINE_STORE=" + o.Folder + "/machine.ini");
@@ -215,15 +306,20 @@ void Install(const InstallOptions& o)
 {
     const std::string client = o.Folder + "/client/";
     const std::string server = o.Folder + "/server/";
-    for (const std::string& folder : {client + "Log", client + "C_PKG", server + "Log", server + "S_PKG"})
-        MakeFolder(folder);
     const std::string dbName = o.DbType == "SQLITE" ? std::string("kestor.db") : o.DbName;
-    SeedDatabase(o, server, dbName);
-    WriteServerIni(o, server, dbName);
-    WriteClientIni(o, client);
-    WriteLanguageFiles(client);
+    RefuseExistingDatabase(DatabaseConfig(o, server, dbName), o.Force);
+    MadeSoFar made;
+    for (const std::string& folder : {client + "Log", client + "C_PKG", server + "Log", server + "S_PKG"})
+        MakeFolder(folder, made);
+    WriteServerIni(o, server, dbName, made);
+    WriteClientIni(o, client, made);
+    WriteLanguageFiles(client, made);
+    made.Note(client + "Help");
     kestor::InstallHelpPages(client);
-    WriteMachineStore(o, client, server);
+    WriteMachineStore(o, client, server, made);
+    // Last, so that nothing can fail once a PostgreSQL database is seeded.
+    SeedDatabase(o, server, dbName, made);
+    made.Keep();
 }
 
 Command InstallCommand()

@@ -23,10 +23,12 @@ struct InstallOptions {
     std::string UserPassword;
     appsv::storage::HashCost Cost = appsv::storage::HashCost::Interactive;
     bool Force = false; // replace an existing SQLite database
+    bool Demo = false; // the demo companies, users and records; else the administrator alone
 };
 
 // Writes the machine store, PivotraC.ini, PivotraS.ini, the Log folders and
-// the seeded database. Raises on failure, naming the file or the database.
+// the seeded database. Raises on failure, naming the file or the database,
+// and removes what it made.
 void Install(const InstallOptions& options);
 
 } // namespace pivotra

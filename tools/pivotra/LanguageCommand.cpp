@@ -1,4 +1,5 @@
 #include "tools/pivotra/Command.h"
+#include "tools/pivotra/CommandLine.h"
 
 #include "language/TranslatorU.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
@@ -43,6 +44,7 @@ bool WriteWhole(const std::string& fileName, const std::string& text)
 
 int RunLanguage(const Arguments& args, Console& console)
 {
+    CommandLine(args, {}); // names an unknown option
     if (args.size() != 2 || args[0] != "build")
         return UsageError(language, console, "language needs 'build OUTFILE'");
     const qvx::TTranslator translator;

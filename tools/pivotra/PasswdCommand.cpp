@@ -30,7 +30,8 @@ const Command passwd{
     "standard input), as PivotraS.ini keeps it in [DBE Setting] XXXXXX and\n"
     "TempPassword; an empty TEXT gives the encoded empty-password marker.\n"
     "decode: prints the clear text of an encoded password; exit 2 when HEX is not\n"
-    "an encoded password (the failure is also written to the conversion alert log).",
+    "pairs of hexadecimal digits (a failure of the decoder is also written to the\n"
+    "conversion alert log).",
     RunPasswd,
 };
 
@@ -41,6 +42,11 @@ int RunPasswd(const Arguments& args, Console& console)
     if (args[0] == "encode") {
         console.Line(qvx::EncodeSQLSa(Console::FromTerminal(ClearTextArgument(args[1]))));
         return ExitOk;
+    }
+    // The decoder itself would drop a last unpaired digit without a word.
+    if (args[1].size() % 2 != 0) {
+        console.Error("'" + args[1] + "' has an odd number of digits; an encoded password is pairs of hexadecimal digits");
+        return ExitFailure;
     }
     const std::string clear = qvx::DecodeSQLSa(args[1]);
     if (clear == qvx::PasswordErrorMarker) {

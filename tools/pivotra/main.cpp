@@ -1,6 +1,7 @@
 #include "tools/pivotra/Command.h"
 
 #include "platform/core/Exception.h"
+#include "tools/pivotra/CommandLine.h"
 
 #include <iostream>
 
@@ -21,7 +22,8 @@ void PrintHelp(std::ostream& out)
     out << "pivotra - administrator's tool of a QVX Pivotra installation\n"
            "\n"
            "usage: pivotra COMMAND ARGUMENTS...\n"
-           "       pivotra --help\n"
+           "       pivotra COMMAND --help\n"
+           "       pivotra --help | --version\n"
            "\n"
            "Commands:\n";
     for (const Command& command : Commands()) {
@@ -40,6 +42,25 @@ void PrintHelp(std::ostream& out)
            "\n"
            "Exit status: 0 success, 1 unknown command or wrong arguments, 2 the command\n"
            "failed (the message on standard error names the failure).\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const Command& command)
+{
+    PrintIndented(out, command.Usage, "", "usage: pivotra ");
+    out << '\n';
+    PrintIndented(out, command.Help, "");
+    out << "\nExit status: 0 done, 1 wrong arguments, 2 failed (see pivotra --help).\n";
+}
+
+bool AsksForHelp(const Arguments& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
 }
 
 const Command* FindCommand(std::string_view name)
@@ -61,13 +82,27 @@ int Run(const Arguments& args, Console& console)
         PrintHelp(std::cout);
         return ExitOk;
     }
+    if (args[0] == "--version") {
+        std::cout << "pivotra " << QVX_PRODUCT_VERSION << '\n';
+        return ExitOk;
+    }
     const Command* command = FindCommand(args[0]);
     if (!command) {
-        console.Error("unknown command '" + args[0] + "' (see pivotra --help)");
+        console.Error(std::string(args[0].starts_with("-") ? "unknown option '" : "unknown command '") + args[0]
+                      + "' (see pivotra --help)");
         return ExitUsage;
     }
+    const Arguments rest(args.begin() + 1, args.end());
+    if (AsksForHelp(rest)) {
+        PrintCommandHelp(std::cout, *command);
+        return ExitOk;
+    }
     try {
-        return command->Run(Arguments(args.begin() + 1, args.end()), console);
+        return command->Run(rest, console);
+    } catch (const UsageProblem& problem) {
+        return UsageError(*command, console, problem.What);
+    } catch (const CommandFailure& failure) {
+        console.Error(failure.What);
     } catch (const plat::Exception& error) {
         console.Error(std::string(error.ClassName()) + ": " + error.Message());
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 
 #include "appserver/server/SessionProvider.h"
 #include "platform/automation/OleCall.h"
+#include "platform/db/DataPacket.h"
 #include "platform/db/Field.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,39 @@ TEST_P(ApplyTest, RecordRightsFollowTheCreator)
         other->EditMB001(cds.FieldByName("MB001")->AsString() == "Y" ? "N" : "Y");
         EXPECT_EQ(other->Apply(), own ? std::vector<int>{} : std::vector<int>{RowNoRight}) << row;
     }
+}
+
+TEST_P(ApplyTest, AcceptedAppliesAreReadBackAsHistoryNewestFirst)
+{
+    auto admin = Client("ADMIN");
+    const std::string original = admin->Main().FieldByName("MB001")->AsString();
+    const std::string flipped = original == "Y" ? "N" : "Y";
+    admin->EditMB001(flipped);
+    ASSERT_TRUE(admin->Apply().empty());
+    auto editor = Client("USER02");
+    editor->EditMB001(original);
+    ASSERT_TRUE(editor->Apply().empty());
+    auto viewer = Client("USER01"); // no modify right; may read the record and its history
+    viewer->EditMB001(flipped);
+    ASSERT_EQ(viewer->Apply(), std::vector<int>{RowNoRight});
+
+    const Variant rows = plat::CallMethod(viewer->Connection().AppServer(), "History", {Variant("pvdMain")});
+    std::vector<std::string> mb001; // user: old -> new, newest first
+    for (int i = 0; i < plat::ListCount(rows); ++i) {
+        const Variant& row = rows.At(i);
+        if (row.At(2).AsString() == "MB001" && row.At(5).AsString() == "U")
+            mb001.push_back(row.At(1).AsString() + ": " + row.At(3).AsString() + " -> " + row.At(4).AsString());
+    }
+    EXPECT_EQ(mb001, (std::vector<std::string>{"USER02: " + flipped + " -> " + original,
+                                               "ADMIN: " + original + " -> " + flipped}));
+    EXPECT_THROW(plat::CallMethod(viewer->Connection().AppServer(), "History", {Variant("pvdConSave")}),
+                 plat::Exception);
+
+    // Another company's history is not the session's.
+    auto other = Client("ADMIN", "DEMO03", "DEMO03DB");
+    const Variant others = plat::CallMethod(other->Connection().AppServer(), "History", {Variant("pvdMain")});
+    for (int i = 0; i < plat::ListCount(others); ++i)
+        EXPECT_EQ(others.At(i).At(5).AsString(), "I") << "only the seed's inserts";
 }
 
 TEST_P(ApplyTest, AuditFieldsMustAgreeWithTheSession)

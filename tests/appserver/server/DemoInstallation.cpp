@@ -24,7 +24,7 @@ std::string Program(const std::string& name)
 
 // Starts the program with its standard input and output on pipes.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& environment,
-            int& toChild, int& fromChild)
+            int& toChild, int& fromChild, bool withErrors = false)
 {
     int in[2];
     int out[2];
@@ -34,6 +34,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        if (withErrors)
+            dup2(out[1], 2);
         for (const std::string& entry : environment)
             putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -63,9 +65,15 @@ int ExitStatus(pid_t pid)
 int RunTool(const std::string& program, const std::vector<std::string>& args, std::string* output,
             const std::vector<std::string>& environment, const std::string& input)
 {
+    return RunToolTelling(program, args, output, environment, input, false);
+}
+
+int RunToolTelling(const std::string& program, const std::vector<std::string>& args, std::string* output,
+                   const std::vector<std::string>& environment, const std::string& input, bool withErrors)
+{
     int toChild = -1;
     int fromChild = -1;
-    const pid_t pid = Spawn(Program(program), args, environment, toChild, fromChild);
+    const pid_t pid = Spawn(Program(program), args, environment, toChild, fromChild, withErrors);
     if (!input.empty() && write(toChild, input.data(), input.size()) < 0)
         throw std::runtime_error("cannot write to " + program);
     close(toChild);
@@ -85,7 +93,7 @@ DemoInstallation::DemoInstallation(std::vector<std::string> options, std::vector
     if (!mkdtemp(pattern))
         throw std::runtime_error("mkdtemp failed");
     m_folder = pattern;
-    std::vector<std::string> args{"install", m_folder, "--hash-cost", "minimal"};
+    std::vector<std::string> args{"install", m_folder, "--demo", "--hash-cost", "minimal"};
     args.insert(args.end(), options.begin(), options.end());
     environment.push_back(std::string("QVX_DEMO_ADMIN_PASSWORD=") + kAdminPassword);
     environment.push_back(std::string("QVX_DEMO_USER_PASSWORD=") + kUserPassword);

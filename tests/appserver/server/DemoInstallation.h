@@ -36,6 +36,9 @@ inline constexpr const char* kUserPassword = "user-test";
 // status and what it wrote to standard output.
 int RunTool(const std::string& program, const std::vector<std::string>& args, std::string* output = nullptr,
             const std::vector<std::string>& environment = {}, const std::string& input = {});
+// The same with standard error in `output` too (withErrors), for refusals.
+int RunToolTelling(const std::string& program, const std::vector<std::string>& args, std::string* output,
+                   const std::vector<std::string>& environment, const std::string& input, bool withErrors);
 
 // The six-element login array [program, user, company, database, option, flag].
 plat::Variant LoginArray(const std::string& user, const std::string& company = "DEMO01",

@@ -57,8 +57,8 @@ TEST_F(ToolTest, InstallKeepsThePasswordEncodedAndRefusesToOverwriteUnlessForced
                              "client/MultiLanguage/ENG/TQVForm.Lng", "client/PivotraC.ini"})
         EXPECT_TRUE(std::filesystem::exists(m_install.Folder() + "/" + file)) << file;
 
-    EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--hash-cost", "minimal"}), 2);
-    EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--hash-cost", "minimal", "--force"}, nullptr,
+    EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--demo", "--hash-cost", "minimal"}), 2);
+    EXPECT_EQ(RunTool("pivotra", {"install", m_install.Folder(), "--demo", "--hash-cost", "minimal", "--force"}, nullptr,
                       {"QVX_DEMO_USER_PASSWORD=changed"}),
               0);
     EXPECT_EQ(HostLoginInProcess("USER01", "changed"), LoginAccepted);

@@ -2,7 +2,7 @@
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
-#include "tests/appserver/storage/StorageFixture.h"
+#include "tests/appserver/storage/ParamRecordFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +17,13 @@ using namespace appsv::storage;
 using appsv::testing::StorageTest;
 
 namespace {
+const ChangeAuthor kAuthor { "USER01", "WOPI27", "storage test" };
+}
 
-class ParamRecordTest : public StorageTest {
+namespace {
+
+class ParamRecordTest : public appsv::testing::ParamRecordTestBase {
 protected:
-    void SetUpDatabase() override
-    {
-        UpgradeSchema();
-        AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
-    }
-
-    static ParamRecord Sample()
-    {
-        ParamRecord record;
-        record.Set("MB001", "Y");
-        record.Set("MB002", "N");
-        record.Set("MB011", "Y");
-        record.Set("COMPANY", "C1");
-        record.Set("CREATOR", "USER01");
-        record.Set("USR_GROUP", "STAFF");
-        record.Set("CREATE_DATE", "20260101080000000");
-        record.Set("FLAG", 41.0);
-        record.Set("UDF01", "\xB1\xB8\xD7\xA2"); // GB text in a user field
-        record.Set("UDF62", 2.5);
-        return record;
-    }
-
     // The client's edit: options switched, audit fields stamped.
     static ParamRecord Edited(const ParamRecord& original, const char* modifier)
     {
@@ -56,7 +38,7 @@ protected:
 
 TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     ParamRecord record = Sample();
     for (const FieldDef& field : ParamRecordFields())
         if (field.Kind == FieldKind::Text && field.Size == 255)
@@ -72,7 +54,7 @@ TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 
 TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     struct Bad {
         const char* Field;
         Value Given;
@@ -102,10 +84,10 @@ TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 
 TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 {
-    ParamRecordRepository first(*db);
+    ParamRecordRepository first(*db, kAuthor);
     first.Insert(Sample());
     auto otherConnection = Open();
-    ParamRecordRepository second(*otherConnection);
+    ParamRecordRepository second(*otherConnection, kAuthor);
 
     ParamRecord readByA = first.ForCompany("C1").at(0);
     ParamRecord readByB = second.ForCompany("C1").at(0);
@@ -125,8 +107,8 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 
 TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     constexpr int clients = 4;
     m_config.BusyTimeoutMs = 60000;
     std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
@@ -136,7 +118,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
         threads.emplace_back([&, c] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection);
+                ParamRecordRepository records(*connection, kAuthor);
                 Transaction apply(*connection);
                 outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
                 apply.Commit();
@@ -156,7 +138,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
             winner = c;
         }
     ASSERT_EQ(winners, 1);
-    ParamRecord now = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecord now = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
@@ -182,23 +164,23 @@ void RunThenDie(const std::function<void()>& work)
 
 TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 {
-    ParamRecordRepository(*db).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository records(*connection);
+        ParamRecordRepository records(*connection, kAuthor);
         connection->Begin();
         records.Update(original, Edited(original, "USER01"));
         records.Insert(Sample());
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { original });
+    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { original });
 
     ParamRecord committed = Edited(original, "USER02");
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository(*connection).Update(original, committed);
+        ParamRecordRepository(*connection, kAuthor).Update(original, committed);
     });
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { committed });
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
     }
@@ -206,7 +188,7 @@ TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     // Someone changed a user field but not FLAG: the original values still tell.
@@ -221,7 +203,7 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     ParamRecord record = Sample();
     record.Set("FLAG", 999.0);
     record.Set("MB011", Value()); // a null original value still finds its row
@@ -235,7 +217,7 @@ TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 
 TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     {
@@ -248,7 +230,7 @@ TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 
 TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, kAuthor);
     records.Insert(Sample());
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);

@@ -104,6 +104,28 @@ TEST_F(PivotraConvert, TablesFromTheInstallation)
     EXPECT_EQ(m_out, "\xA4\xA5");
 }
 
+TEST_F(PivotraConvert, InputOutOfItsCodePageIsToldAndUtf8ConvertedOnRequest)
+{
+    const std::string utf8 = "汉字，头发\n";
+    EXPECT_EQ(Run("gb2big5", utf8), 2);
+    EXPECT_TRUE(m_out.empty());
+    EXPECT_NE(m_err.find("UTF-8 text, not of code page 936; give --from-utf8"), std::string::npos) << m_err;
+
+    ASSERT_EQ(Run("gb2big5 --from-utf8", utf8), 0) << m_err;
+    EXPECT_EQ(m_out, Big5("漢字，頭髮\n"));
+    ASSERT_EQ(Run("gb2big5 --from-utf8 --to-utf8", utf8), 0) << m_err;
+    EXPECT_EQ(m_out, "漢字，頭髮\n");
+    ASSERT_EQ(Run("big52gb --to-utf8", Big5("漢字\n")), 0) << m_err;
+    EXPECT_EQ(m_out, "汉字\n");
+
+    EXPECT_EQ(Run("gb2big5 --from-utf8", GB("中文")), 2); // GB bytes are not UTF-8
+    EXPECT_NE(m_err.find("not UTF-8 at byte 1"), std::string::npos) << m_err;
+    ASSERT_EQ(Run("gb2big5", "a\xB0\x7F"), 0);
+    EXPECT_NE(m_err.find("not GB text (code page 936) at byte 2"), std::string::npos) << m_err;
+    EXPECT_EQ(Run("gb2big5 --colour", "x"), 1);
+    EXPECT_NE(m_err.find("unknown option --colour"), std::string::npos) << m_err;
+}
+
 TEST_F(PivotraConvert, FailuresAndMisuse)
 {
     EXPECT_EQ(Run("gb2big5 --tables", "x"), 2);
