@@ -1,6 +1,7 @@
 #include "data/OneRecCD.h"
 
 #include "data/DataForm.h"
+#include "data/DeclaredFields.h"
 #include "data/FieldList.h"
 #include "environment/AlertLogs.h"
 #include "environment/GBText.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/NumericFields.h"
+#include "platform/db/RecordDeclaration.h"
 #include "platform/db/ReconcileError.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/db/WwClientDataSet.h"
@@ -55,6 +57,17 @@ TwwClientDataSet& TdmOneRec::cdsMain() const
 TwwDataSource& TdmOneRec::dsMain() const
 {
     return OwnedComponent<TwwDataSource>(*this, "dsMain");
+}
+
+void TdmOneRec::Loaded()
+{
+    TdmRadical::Loaded();
+    const TRecordDeclaration* declaration = Declaration();
+    if (!declaration)
+        return;
+    cdsMain().SetProviderName(declaration->ProviderName);
+    if (cdsMain().FieldCount() == 0)
+        CreateDeclaredFields(cdsMain(), *declaration, *this);
 }
 
 bool TdmOneRec::IsServerLocal()

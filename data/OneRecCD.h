@@ -7,6 +7,7 @@
 #include <string>
 
 namespace plat {
+struct TRecordDeclaration;
 class TClientDataSet;
 class EReconcileError;
 class TwwDataSource;
@@ -31,6 +32,10 @@ public:
 
     plat::TwwClientDataSet& cdsMain() const;
     plat::TwwDataSource& dsMain() const;
+    // The declared record cdsMain holds: once the resources are read,
+    // cdsMain takes its provider name and its fields from it (unless the
+    // resource lists fields). None for a module that declares no record.
+    virtual const plat::TRecordDeclaration* Declaration() const { return nullptr; }
 
     // Exactly when MIDAS is addressed as 127.0.0.1.
     bool IsServerLocal() override;
@@ -45,6 +50,9 @@ public:
     void cdsMainBeforePost(plat::TDataSet* dataSet);
     void cdsMainAfterEdit(plat::TDataSet* dataSet);
     void NumberFieldSetText(plat::TField* sender, const std::string& text);
+
+protected:
+    void Loaded() override;
 
 private:
     int NumberGroupOf(const plat::TField& field) const;

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/FieldHandlerContext.h"
+#include "data/FieldHandlerList.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
@@ -75,32 +76,13 @@ public:
     void DataModuleDestroy(plat::TObject* sender);
 
     // The field handlers, published under their own names.
-    void TimeFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void TimeFieldSetText(plat::TField* sender, const std::string& text);
-    void TimeFieldValidate(plat::TField* sender);
-    void DayFieldSetText(plat::TField* sender, const std::string& text);
-    void DayFieldValidate(plat::TField* sender);
-    void MonthFieldSetText(plat::TField* sender, const std::string& text);
-    void MonthFieldValidate(plat::TField* sender);
-    void DateFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void DateFieldSetText(plat::TField* sender, const std::string& text);
-    void DateFieldValidate(plat::TField* sender);
-    void MDFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void MDFieldSetText(plat::TField* sender, const std::string& text);
-    void MDFieldValidate(plat::TField* sender);
-    void YMFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void YMFieldSetText(plat::TField* sender, const std::string& text);
-    void YMFieldValidate(plat::TField* sender);
-    void YearFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void YearFieldSetText(plat::TField* sender, const std::string& text);
-    void DateTimeFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void SecondFldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void SecondFldSetText(plat::TField* sender, const std::string& text);
-    void PercentFieldGetText(plat::TField* sender, std::string& text, bool displayText);
-    void PercentFieldSetText(plat::TField* sender, const std::string& text);
-    void CustomerFieldSetText(plat::TField* sender, const std::string& text);
-    void DOGetText(plat::TField* sender, std::string& text, bool displayText);
-    void DOSetText(plat::TField* sender, const std::string& text);
+#define QVX_GET(name) void name(plat::TField* sender, std::string& text, bool displayText);
+#define QVX_SET(name) void name(plat::TField* sender, const std::string& text);
+#define QVX_VALIDATE(name) void name(plat::TField* sender);
+    QVX_FIELD_HANDLERS(QVX_GET, QVX_SET, QVX_VALIDATE)
+#undef QVX_GET
+#undef QVX_SET
+#undef QVX_VALIDATE
     // Code handlers that derived data modules call from their own set-text handlers.
     void ProviderFieldSetText(plat::TField* sender, const std::string& text, const std::string& windowNo);
     void CostFieldSetText(plat::TField* sender, const std::string& text, const std::string& table,

@@ -15,165 +15,26 @@ const TClassInfo& TdmRadical::StaticClass()
     static const TClassInfo& info = TClassBuilder<TdmRadical, TDataModule>("TdmRadical")
                                         .Method<&TdmRadical::DataModuleCreate>("DataModuleCreate")
                                         .Method<&TdmRadical::DataModuleDestroy>("DataModuleDestroy")
-                                        .Method<&TdmRadical::TimeFieldGetText>("TimeFieldGetText")
-                                        .Method<&TdmRadical::TimeFieldSetText>("TimeFieldSetText")
-                                        .Method<&TdmRadical::TimeFieldValidate>("TimeFieldValidate")
-                                        .Method<&TdmRadical::DayFieldSetText>("DayFieldSetText")
-                                        .Method<&TdmRadical::DayFieldValidate>("DayFieldValidate")
-                                        .Method<&TdmRadical::MonthFieldSetText>("MonthFieldSetText")
-                                        .Method<&TdmRadical::MonthFieldValidate>("MonthFieldValidate")
-                                        .Method<&TdmRadical::DateFieldGetText>("DateFieldGetText")
-                                        .Method<&TdmRadical::DateFieldSetText>("DateFieldSetText")
-                                        .Method<&TdmRadical::DateFieldValidate>("DateFieldValidate")
-                                        .Method<&TdmRadical::MDFieldGetText>("MDFieldGetText")
-                                        .Method<&TdmRadical::MDFieldSetText>("MDFieldSetText")
-                                        .Method<&TdmRadical::MDFieldValidate>("MDFieldValidate")
-                                        .Method<&TdmRadical::YMFieldGetText>("YMFieldGetText")
-                                        .Method<&TdmRadical::YMFieldSetText>("YMFieldSetText")
-                                        .Method<&TdmRadical::YMFieldValidate>("YMFieldValidate")
-                                        .Method<&TdmRadical::YearFieldGetText>("YearFieldGetText")
-                                        .Method<&TdmRadical::YearFieldSetText>("YearFieldSetText")
-                                        .Method<&TdmRadical::DateTimeFieldGetText>("DateTimeFieldGetText")
-                                        .Method<&TdmRadical::SecondFldGetText>("SecondFldGetText")
-                                        .Method<&TdmRadical::SecondFldSetText>("SecondFldSetText")
-                                        .Method<&TdmRadical::PercentFieldGetText>("PercentFieldGetText")
-                                        .Method<&TdmRadical::PercentFieldSetText>("PercentFieldSetText")
-                                        .Method<&TdmRadical::CustomerFieldSetText>("CustomerFieldSetText")
-                                        .Method<&TdmRadical::DOGetText>("DOGetText")
-                                        .Method<&TdmRadical::DOSetText>("DOSetText")
+#define QVX_PUBLISH(name) .Method<&TdmRadical::name>(#name)
+                                        QVX_FIELD_HANDLERS(QVX_PUBLISH, QVX_PUBLISH, QVX_PUBLISH)
+#undef QVX_PUBLISH
                                         .Build();
     return info;
 }
 
-void TdmRadical::TimeFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->TimeFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::TimeFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->TimeFieldSetText(sender, text);
-}
-
-void TdmRadical::TimeFieldValidate(TField* sender)
-{
-    m_handlers->TimeFieldValidate(sender);
-}
-
-void TdmRadical::DayFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->DayFieldSetText(sender, text);
-}
-
-void TdmRadical::DayFieldValidate(TField* sender)
-{
-    m_handlers->DayFieldValidate(sender);
-}
-
-void TdmRadical::MonthFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->MonthFieldSetText(sender, text);
-}
-
-void TdmRadical::MonthFieldValidate(TField* sender)
-{
-    m_handlers->MonthFieldValidate(sender);
-}
-
-void TdmRadical::DateFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->DateFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::DateFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->DateFieldSetText(sender, text);
-}
-
-void TdmRadical::DateFieldValidate(TField* sender)
-{
-    m_handlers->DateFieldValidate(sender);
-}
-
-void TdmRadical::MDFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->MDFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::MDFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->MDFieldSetText(sender, text);
-}
-
-void TdmRadical::MDFieldValidate(TField* sender)
-{
-    m_handlers->MDFieldValidate(sender);
-}
-
-void TdmRadical::YMFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->YMFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::YMFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->YMFieldSetText(sender, text);
-}
-
-void TdmRadical::YMFieldValidate(TField* sender)
-{
-    m_handlers->YMFieldValidate(sender);
-}
-
-void TdmRadical::YearFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->YearFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::YearFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->YearFieldSetText(sender, text);
-}
-
-void TdmRadical::DateTimeFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->DateTimeFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::SecondFldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->SecondFldGetText(sender, text, displayText);
-}
-
-void TdmRadical::SecondFldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->SecondFldSetText(sender, text);
-}
-
-void TdmRadical::PercentFieldGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->PercentFieldGetText(sender, text, displayText);
-}
-
-void TdmRadical::PercentFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->PercentFieldSetText(sender, text);
-}
-
-void TdmRadical::CustomerFieldSetText(TField* sender, const std::string& text)
-{
-    m_handlers->CustomerFieldSetText(sender, text);
-}
-
-void TdmRadical::DOGetText(TField* sender, std::string& text, bool displayText)
-{
-    m_handlers->DOGetText(sender, text, displayText);
-}
-
-void TdmRadical::DOSetText(TField* sender, const std::string& text)
-{
-    m_handlers->DOSetText(sender, text);
-}
+#define QVX_GET(name)                                                                                                  \
+    void TdmRadical::name(TField* sender, std::string& text, bool displayText)                                         \
+    {                                                                                                                  \
+        m_handlers->name(sender, text, displayText);                                                                   \
+    }
+#define QVX_SET(name)                                                                                                  \
+    void TdmRadical::name(TField* sender, const std::string& text) { m_handlers->name(sender, text); }
+#define QVX_VALIDATE(name)                                                                                             \
+    void TdmRadical::name(TField* sender) { m_handlers->name(sender); }
+QVX_FIELD_HANDLERS(QVX_GET, QVX_SET, QVX_VALIDATE)
+#undef QVX_GET
+#undef QVX_SET
+#undef QVX_VALIDATE
 
 void TdmRadical::ProviderFieldSetText(TField* sender, const std::string& text, const std::string& windowNo)
 {

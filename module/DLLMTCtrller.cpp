@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace qvx {
@@ -148,12 +149,20 @@ std::int32_t TDLLMTCtrller::Initialize(const Variant& params)
     return Form->StartProgram(params) ? 0 : -1;
 }
 
+void TDLLMTCtrller::SetProgram(TfrmRadicalClass formClass, std::string moduleFileName)
+{
+    m_formClass = formClass;
+    m_moduleFileName = std::move(moduleFileName);
+}
+
 void TDLLMTCtrller::CreateForm()
 {
-    if (!frmRadicalClass)
+    const TfrmRadicalClass formClass = m_formClass ? m_formClass : frmRadicalClass;
+    if (!formClass)
         RaiseClassNotAssigned("frmRadicalClass");
-    Form = frmRadicalClass();
-    Form->SetModuleFileName(plat::ModuleFileName(AddressInThisModule()));
+    Form = formClass();
+    Form->SetModuleFileName(m_moduleFileName.empty() ? plat::ModuleFileName(AddressInThisModule())
+                                                     : m_moduleFileName);
 }
 
 void TDLLMTCtrller::AcceptHost()
@@ -326,6 +335,13 @@ void TDLLMTCtrller::FormGone()
     SavedOnHide.Clear();
     SavedOnDestroy.Clear();
     SavedOnClose.Clear();
+}
+
+TDLLBaseController* NewProgramController(TfrmRadicalClass formClass, const void* addressInModule)
+{
+    auto controller = std::make_unique<TDLLMTCtrller>();
+    controller->SetProgram(formClass, plat::ModuleFileName(addressInModule));
+    return controller.release();
 }
 
 void RegisterDLLMTCtrller()

@@ -3,6 +3,8 @@
 #include "forms/ProgramForm.h"
 #include "module/DLLBaseCtrller.h"
 
+#include <string>
+
 namespace qvx {
 
 // The master-table controller: drives the one program form of the module.
@@ -39,6 +41,13 @@ public:
     // once the form is destroyed.
     IProgramForm* Form = nullptr;
 
+    // The program this controller drives: its form class and the file of
+    // its module library (the program ID comes from the file's name). A
+    // module's GetController sets both, so that with several modules in one
+    // process each creates its own form; unset, the controller falls back
+    // on frmRadicalClass and the library this code sits in.
+    void SetProgram(TfrmRadicalClass formClass, std::string moduleFileName);
+
 protected:
     // The form's own handlers, run before the controller's notifications.
     plat::TNotifyEvent SavedOnShow;
@@ -57,7 +66,12 @@ private:
 
     bool m_hooked = false;
     bool m_formDestroying = false;
+    TfrmRadicalClass m_formClass = nullptr;
+    std::string m_moduleFileName;
 };
+
+// A controller for a program module: what its GetController answers.
+TDLLBaseController* NewProgramController(TfrmRadicalClass formClass, const void* addressInModule);
 
 // Makes TDLLMTCtrller the controller class (initialization of its unit).
 void RegisterDLLMTCtrller();

@@ -19,10 +19,15 @@ namespace {
 constexpr plat::TClassList (*kFrameworkClassLists[])() = {
     QvxControlClasses, LanguageClasses, DataModuleClasses, FormClasses};
 
+// Modules loaded; the shell loads and frees them on its main thread only.
+int g_users = 0;
+
 } // namespace
 
 void RegisterFrameworkClasses()
 {
+    if (g_users++ > 0)
+        return;
     plat::RegisterRttiClasses();
     plat::RegisterComponentClasses();
     plat::RegisterUiClasses();
@@ -36,6 +41,8 @@ void RegisterFrameworkClasses()
 
 void UnRegisterFrameworkClasses()
 {
+    if (g_users == 0 || --g_users > 0)
+        return;
     for (auto classList : kFrameworkClassLists) {
         for (const plat::TClassInfo* info : classList()) {
             plat::UnregisterFormResource(info->ClassName());

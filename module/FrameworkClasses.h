@@ -3,12 +3,14 @@
 namespace qvx {
 
 // Every class and resource of the platform and the framework that a
-// program's forms and data modules are read with. Registering twice does
-// nothing.
+// program's forms and data modules are read with. The framework is one
+// library shared by every module in the process, so its classes are
+// registered once: each module registers when it is loaded and unregisters
+// when it goes, and the last to go takes the framework's classes and
+// resources (whose metadata lives in the framework library) out of the
+// process-wide registries again, so that the library loaded anew brings
+// new ones. An unregistration without a registration does nothing.
 void RegisterFrameworkClasses();
-// Takes the framework's classes and resources, whose metadata lives in the
-// module library, out of the process-wide registries again: a library loaded
-// anew brings new ones.
 void UnRegisterFrameworkClasses();
 
 } // namespace qvx

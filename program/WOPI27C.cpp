@@ -1,4 +1,5 @@
 #include "forms/ProgramForm.h"
+#include "module/DLLFunc.h"
 #include "module/DLLMTCtrller.h"
 #include "module/FrameworkClasses.h"
 #include "program/WOPI27CF.h"
@@ -9,11 +10,9 @@ namespace {
 
 // The library's main block: the units' initialisation in their order, once,
 // when the library is loaded and before the host can call GetController.
-// The program form registers itself here after the controller.
 [[gnu::constructor]] void InitializeWOPI27C()
 {
     RegisterDLLMTCtrller();
-    frmRadicalClass = &CreateProgramForm<TfrmWOPI27>;
     RegisterFrameworkClasses();
     RegisterWOPI27Classes();
 }
@@ -24,6 +23,18 @@ namespace {
     UnRegisterFrameworkClasses();
 }
 
+// An address of this library alone: a name of external linkage may be bound
+// to another library's definition (the framework's GetController among them).
+constexpr char kInThisLibrary = 0;
+
 } // namespace
 
 } // namespace qvx
+
+// The module's own export: a controller of this module's program form, so
+// that other modules in the process never create it, nor it theirs.
+extern "C" qvx::TDLLBaseController* GetController()
+{
+    return qvx::NewProgramController(&qvx::CreateProgramForm<qvx::TfrmWOPI27>,
+                                     &qvx::kInThisLibrary);
+}

@@ -1,12 +1,16 @@
 #include "program/WOPI27CD.h"
 
 #include "data/DataModule.h"
+#include "platform/db/RecordDeclaration.h"
 #include "platform/db/StringField.h"
 #include "platform/rtti/ClassBuilder.h"
 
 namespace qvx {
 
 using namespace plat;
+
+// Generated from WOPMB.rec.
+TDeclarationTexts WOPI27Declarations();
 
 const TClassInfo& TdmWOPI27::StaticClass()
 {
@@ -17,6 +21,12 @@ const TClassInfo& TdmWOPI27::StaticClass()
 TdmWOPI27::TdmWOPI27(TComponent* owner)
     : TdmOneRec(owner)
 {
+}
+
+const TRecordDeclaration* TdmWOPI27::Declaration() const
+{
+    static const std::vector<TRecordDeclaration> tables = ParseRecordDeclarations(WOPI27Declarations());
+    return &tables.front();
 }
 
 TStringField& TdmWOPI27::cdsMainMB001() const

@@ -9,11 +9,14 @@ class TStringField;
 namespace qvx {
 
 // The data module of WOPI27: the work-order parameter record of the user's
-// company ("pvdMain" of AppSV08S.Class1).
+// company (table WOPMB, "pvdMain" of AppSV08S.Class1).
 class TdmWOPI27 : public TdmOneRec {
     PLAT_CLASS(TdmWOPI27)
 public:
     explicit TdmWOPI27(plat::TComponent* owner);
+
+    // WOPMB.rec.
+    const plat::TRecordDeclaration* Declaration() const override;
 
     plat::TStringField& cdsMainMB001() const;
     plat::TStringField& cdsMainMB002() const;

@@ -4,7 +4,7 @@
 #include "environment/LibRTTI.h"
 #include "language/LangCommon.h"
 #include "platform/classes/FormResources.h"
-#include "platform/db/WwClientDataSet.h"
+#include "platform/classes/PendingReferences.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/PropAccess.h"
@@ -13,7 +13,7 @@
 
 namespace qvx {
 
-// Generated from WOPI27CF.dfm and WOPI27CD.dfm (WOPI27CD7.dfm in the 7.x line).
+// Generated from WOPI27CF.dfm (WOPI27CF7.dfm in the 7.x line) and WOPI27CD.dfm.
 void RegisterWOPI27Resources();
 
 using namespace plat;
@@ -39,21 +39,8 @@ const TClassInfo& TfrmWOPI27::DataModuleClass() const
 void TfrmWOPI27::FormCreate(TObject* sender)
 {
     DataModule = CreateDataModuleOfClass(DataModuleClass());
-    BindDesignedControls();
+    RequireResolvedReferences(*this);
     TfrmOneRec::FormCreate(sender);
-}
-
-// A form resource cannot name a component of the data module, so the bound
-// controls carry only their field; they show the module's dsMain.
-void TfrmWOPI27::BindDesignedControls()
-{
-    TDataSource* source = &OneRecModule()->dsMain();
-    for (int i = 0; i < ComponentCount(); ++i) {
-        TComponent* component = Components(i);
-        if (HasPropByName(component, "DataSource") && !GetStrPropByName(component, "DataField").empty()
-            && !GetClassProperty(component, "DataSource"))
-            SetObjectProp(*component, "DataSource", source);
-    }
 }
 
 void TfrmWOPI27::AfterStart()

@@ -15,6 +15,7 @@ inherited frmWOPI27: TfrmWOPI27
         AutoCaption = False
         Caption = '报废数量记入已完工数量'
         DataField = 'MB001'
+        DataSource = dmWOPI27.dsMain
         TabOrder = 0
         ValueChecked = 'Y'
         ValueUnchecked = 'N'
@@ -27,6 +28,7 @@ inherited frmWOPI27: TfrmWOPI27
         AutoCaption = False
         Caption = '取样数量记入已完工数量'
         DataField = 'MB002'
+        DataSource = dmWOPI27.dsMain
         TabOrder = 1
         ValueChecked = 'Y'
         ValueUnchecked = 'N'
@@ -49,6 +51,7 @@ inherited frmWOPI27: TfrmWOPI27
         AutoCaption = False
         Caption = '工单排程显示未发放计划'
         DataField = 'MB011'
+        DataSource = dmWOPI27.dsMain
         TabOrder = 3
         ValueChecked = 'Y'
         ValueUnchecked = 'N'

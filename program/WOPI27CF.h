@@ -18,9 +18,6 @@ class TfrmWOPI27 : public TfrmOneRec {
 
     // Published handler.
     void FormCreate(plat::TObject* sender);
-
-private:
-    void BindDesignedControls();
 };
 
 // Registers the program's form and data module classes and compiles their

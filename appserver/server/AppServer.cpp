@@ -3,6 +3,7 @@
 #include "appserver/server/ConditionProvider.h"
 #include "appserver/server/ParamProvider.h"
 #include "appserver/server/RecordHistory.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
@@ -18,7 +19,8 @@ TAppServer::TAppServer(std::shared_ptr<ServerContext> context, ConnectionAuthRef
     : m_context(std::move(context))
     , m_auth(auth ? std::move(auth) : std::make_shared<ConnectionAuth>())
 {
-    AddProvider("pvdMain", std::make_shared<ParamProvider>(m_context, m_session));
+    for (const plat::TRecordDeclaration& table : storage::DeclaredTables())
+        AddProvider(table.ProviderName, std::make_shared<ParamProvider>(m_context, m_session, table));
     AddProvider("pvdConSave", std::make_shared<ConditionProvider>(m_context, m_session));
     DefineMethod("Connect", 1, [this](Args& a) {
         return plat::Variant(m_session.Connect(m_context.Get(), a[0].Deref(), m_auth->Holder));

@@ -10,10 +10,11 @@ namespace appsv {
 inline constexpr const char* kAppServerProgId = "APPSV08S.Class1";
 
 // "APPSV08S.Class1": logs one program session in ("Connect"), answers its
-// session data ("SvrData") and questions ("WhatIs"), and serves the
-// providers "pvdMain" and "pvdConSave" (AS_GetRecords, AS_ApplyUpdates,
-// AS_DataRequest, AS_GetProviderNames) and the change history of their
-// records ("History"). Every member but "Connect" and
+// session data ("SvrData") and questions ("WhatIs"), and serves every
+// declared single-record table by its provider name and "pvdConSave"
+// (AS_GetRecords, AS_ApplyUpdates, AS_DataRequest, AS_GetProviderNames) and
+// the change history of the declared tables' records ("History"). Every
+// member but "Connect" and
 // "SvrData" is refused until a Connect has been accepted.
 class TAppServer : public plat::TProviderHost {
 public:

@@ -22,7 +22,7 @@ std::vector<plat::TPacketField> PacketFields()
 
 std::string TextAt(const plat::Variant& values, int i, const char* field)
 {
-    const storage::Value v = ToStorage(values.At(i), storage::FieldKind::Text, field);
+    const storage::Value v = ToStorage(values.At(i), plat::TColumnKind::Text, field);
     return v.IsNull() ? std::string() : v.AsText();
 }
 

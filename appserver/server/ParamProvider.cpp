@@ -2,64 +2,28 @@
 
 #include "appserver/server/Session.h"
 #include "appserver/server/VariantValues.h"
-#include "appserver/storage/ParamRecord.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StrUtils.h"
 
 namespace appsv {
 
 namespace {
 
-using storage::FieldDef;
+using plat::TRecordColumn;
 using storage::ParamRecord;
+using storage::ParamRecordRepository;
 
-bool Sent(const FieldDef& field)
-{
-#ifdef QVX_LINE7
-    return field.InLine7;
-#else
-    (void)field;
-    return true;
-#endif
-}
-
-std::vector<const FieldDef*> SentFields()
-{
-    std::vector<const FieldDef*> fields;
-    for (const FieldDef& field : storage::ParamRecordFields())
-        if (Sent(field))
-            fields.push_back(&field);
-    return fields;
-}
-
-std::vector<plat::TPacketField> PacketFields()
+std::vector<plat::TPacketField> PacketFields(const std::vector<const TRecordColumn*>& columns)
 {
     std::vector<plat::TPacketField> fields;
-    for (const FieldDef* field : SentFields()) {
+    for (const TRecordColumn* column : columns) {
         plat::TPacketField f;
-        f.Name = field->Name;
-        f.DataType = field->Kind == storage::FieldKind::Text ? plat::ftString : plat::ftFloat;
-        f.Size = field->Size;
+        f.Name = column->Name;
+        f.DataType = column->Kind == plat::TColumnKind::Text ? plat::ftString : plat::ftFloat;
+        f.Size = column->Size;
         fields.push_back(std::move(f));
     }
     return fields;
-}
-
-plat::Variant ToRow(const ParamRecord& record)
-{
-    const auto fields = SentFields();
-    plat::Variant row = plat::MakeList(static_cast<int>(fields.size()));
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        row.At(static_cast<int>(i)) = ToVariant(record.Get(fields[i]->Name));
-    return row;
-}
-
-// The record a delta's value list describes; fields a 7.x record lacks stay null.
-ParamRecord FromRow(const plat::Variant& values)
-{
-    const auto fields = SentFields();
-    ParamRecord record;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        record.Set(fields[i]->Name, ToStorage(values.At(static_cast<int>(i)), fields[i]->Kind, fields[i]->Name));
-    return record;
 }
 
 std::string Text(const ParamRecord& record, std::string_view field)
@@ -69,54 +33,80 @@ std::string Text(const ParamRecord& record, std::string_view field)
 }
 
 #ifdef QVX_LINE7
-// The stored row whose sent fields hold the values of `partial`, so that an
-// update also matches and keeps the fields the 7.x record does not carry.
-std::optional<ParamRecord> Stored(storage::ParamRecordRepository& repository, const std::string& company,
-                                  const ParamRecord& partial)
+// The stored row whose sent columns hold the values of `partial`, so that an
+// update also matches and keeps the columns the 7.x record does not carry.
+std::optional<ParamRecord> Stored(ParamRecordRepository& repository, const std::string& company,
+                                  const ParamRecord& partial, const std::vector<const TRecordColumn*>& sent)
 {
     for (const ParamRecord& stored : repository.ForCompany(company)) {
         bool same = true;
-        for (const FieldDef* field : SentFields())
-            same = same && stored.Get(field->Name) == partial.Get(field->Name);
+        for (const TRecordColumn* column : sent)
+            same = same && stored.Get(column->Name) == partial.Get(column->Name);
         if (same)
             return stored;
     }
     return std::nullopt;
 }
 
-ParamRecord Overlay(ParamRecord stored, const ParamRecord& partial)
+ParamRecord Overlay(ParamRecord stored, const ParamRecord& partial, const std::vector<const TRecordColumn*>& sent)
 {
-    for (const FieldDef* field : SentFields())
-        stored.Set(field->Name, partial.Get(field->Name));
+    for (const TRecordColumn* column : sent)
+        stored.Set(column->Name, partial.Get(column->Name));
     return stored;
 }
 #endif
 
 } // namespace
 
-ParamProvider::ParamProvider(ContextHandle& context, const Session& session)
-    : SessionProvider("pvdMain", context, session, PacketFields())
+ParamProvider::ParamProvider(ContextHandle& context, const Session& session,
+                             const plat::TRecordDeclaration& declaration)
+    : SessionProvider(declaration.ProviderName, context, session, PacketFields(declaration.LineColumns()))
+    , m_declaration(declaration)
+    , m_sent(declaration.LineColumns())
 {
+}
+
+bool ParamProvider::SessionOwnsTable() const
+{
+    return plat::SameText(m_session.ProgramId(), m_declaration.Program);
+}
+
+plat::Variant ParamProvider::ToRow(const ParamRecord& record) const
+{
+    plat::Variant row = plat::MakeList(static_cast<int>(m_sent.size()));
+    for (std::size_t i = 0; i < m_sent.size(); ++i)
+        row.At(static_cast<int>(i)) = ToVariant(record.Get(m_sent[i]->Name));
+    return row;
+}
+
+// The record a delta's value list describes; columns a 7.x record lacks stay null.
+ParamRecord ParamProvider::FromRow(const plat::Variant& values) const
+{
+    ParamRecord record(m_declaration);
+    for (std::size_t i = 0; i < m_sent.size(); ++i)
+        record.Set(m_sent[i]->Name, ToStorage(values.At(static_cast<int>(i)), m_sent[i]->Kind, m_sent[i]->Name));
+    return record;
 }
 
 std::vector<plat::Variant> ParamProvider::ReadRows(storage::Connection& db)
 {
+    if (!SessionOwnsTable())
+        throw plat::EOleError(m_declaration.ProviderName + " refused: the table " + m_declaration.Table
+                              + " belongs to another program than the session's");
     std::vector<plat::Variant> rows;
-    for (const ParamRecord& record : storage::ParamRecordRepository(db).ForCompany(m_session.CompanyId()))
+    for (const ParamRecord& record : ParamRecordRepository(db, m_declaration).ForCompany(m_session.CompanyId()))
         rows.push_back(ToRow(record));
     return rows;
 }
 
-std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
+std::optional<plat::TReconcileInfo> ParamProvider::CheckAudit(const plat::TDeltaRow& row, const ParamRecord& original,
+                                                              const ParamRecord& changed) const
 {
-    storage::ParamRecordRepository repository(db, Author());
     const bool inserted = row.Status == plat::usInserted;
-    const ParamRecord original = inserted ? ParamRecord() : FromRow(*row.OldValues);
-    const ParamRecord changed = row.Status == plat::usDeleted ? ParamRecord() : FromRow(*row.NewValues);
     const ParamRecord& owner = inserted ? changed : original;
-
-    const std::string& company = m_session.CompanyId();
-    if (Text(owner, "COMPANY") != company)
+    if (!SessionOwnsTable())
+        return Refuse(RowNoRight, "The table " + m_declaration.Table + " belongs to another program than the session's");
+    if (Text(owner, "COMPANY") != m_session.CompanyId())
         return Refuse(RowAuditMismatch, "The record belongs to another company than the session's");
     if (row.Status == plat::usModified) {
         for (const char* kept : {"COMPANY", "CREATOR", "USR_GROUP", "CREATE_DATE"})
@@ -130,17 +120,29 @@ std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection&
     if (!m_session.Rights().MayModify(Text(owner, "CREATOR"), Text(owner, "USR_GROUP"), m_session.UserId(),
                                       m_session.GroupList()))
         return Refuse(RowNoRight, "The user " + m_session.UserId() + " has no right to modify this record");
+    return std::nullopt;
+}
+
+std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
+{
+    ParamRecordRepository repository(db, m_declaration, Author());
+    const bool inserted = row.Status == plat::usInserted;
+    const ParamRecord original = inserted ? repository.NewRecord() : FromRow(*row.OldValues);
+    const ParamRecord changed = row.Status == plat::usDeleted ? repository.NewRecord() : FromRow(*row.NewValues);
+    if (auto refused = CheckAudit(row, original, changed))
+        return refused;
 
     if (inserted) {
         repository.Insert(changed);
         return std::nullopt;
     }
+    const std::string& company = m_session.CompanyId();
 #ifdef QVX_LINE7
-    const std::optional<ParamRecord> stored = Stored(repository, company, original);
+    const std::optional<ParamRecord> stored = Stored(repository, company, original, m_sent);
     storage::ApplyOutcome outcome = storage::ApplyOutcome::RowChanged;
     if (stored)
         outcome = row.Status == plat::usDeleted ? repository.Delete(*stored)
-                                                : repository.Update(*stored, Overlay(*stored, changed));
+                                                : repository.Update(*stored, Overlay(*stored, changed, m_sent));
 #else
     const storage::ApplyOutcome outcome
         = row.Status == plat::usDeleted ? repository.Delete(original) : repository.Update(original, changed);

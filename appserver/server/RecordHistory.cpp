@@ -3,7 +3,7 @@
 #include "appserver/server/ServerContext.h"
 #include "appserver/server/Session.h"
 #include "appserver/storage/ChangeHistory.h"
-#include "appserver/storage/ParamRecord.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DataPacket.h"
 #include "platform/core/StrUtils.h"
@@ -24,12 +24,15 @@ plat::Variant Optional(const std::optional<std::string>& text)
 
 plat::Variant RecordHistory(storage::Connection& db, const Session& session, const std::string& providerName)
 {
-    if (!plat::SameText(providerName, "pvdMain"))
+    const plat::TRecordDeclaration* table = storage::FindDeclaredTableByProvider(providerName);
+    if (!table)
         throw plat::EOleError("History: the provider '" + LogText(providerName) + "' keeps no history");
+    if (!plat::SameText(session.ProgramId(), table->Program))
+        throw plat::EOleError("History: the table " + table->Table + " belongs to another program than the session's");
     session.RequireActiveUser(db);
     storage::HistoryQuery query;
     query.RecordKey = session.CompanyId();
-    query.Table = storage::kParamRecordTable;
+    query.Table = table->Table;
     query.Limit = kMostEntries;
     const auto entries = storage::ChangeHistory(db).Entries(query);
     plat::Variant rows = plat::MakeList(static_cast<int>(entries.size()));

@@ -4,13 +4,13 @@
 
 namespace appsv {
 
-storage::Value ToStorage(const plat::Variant& value, storage::FieldKind kind, std::string_view field)
+storage::Value ToStorage(const plat::Variant& value, plat::TColumnKind kind, std::string_view field)
 {
     const plat::Variant& v = value.Deref();
     if (v.IsClear())
         return nullptr;
     const plat::VarType type = v.Type();
-    if (kind == storage::FieldKind::Text) {
+    if (kind == plat::TColumnKind::Text) {
         if (type != plat::VarType::String)
             throw plat::EConvertError("Field " + std::string(field) + " takes text, not " + v.Describe());
         return v.AsString();

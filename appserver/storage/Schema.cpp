@@ -1,9 +1,11 @@
 #include "appserver/storage/Schema.h"
 
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/Migrations.h"
 #include "appserver/storage/StorageError.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 
@@ -15,6 +17,17 @@ constexpr const char* kVersionTable = R"SQL(
 CREATE TABLE IF NOT EXISTS schema_version (
     version INT64 NOT NULL PRIMARY KEY,
     description BYTES(200) NOT NULL,
+    applied_at BYTES(17) NOT NULL
+)
+)SQL";
+
+// The declared tables a database holds, each with the schema text it was
+// created by, so that a declaration changed after its release is caught
+// instead of silently serving a table of another shape.
+constexpr const char* kDeclaredTable = R"SQL(
+CREATE TABLE IF NOT EXISTS declared_table (
+    table_name BYTES(64) NOT NULL PRIMARY KEY,
+    schema_text BYTES NOT NULL,
     applied_at BYTES(17) NOT NULL
 )
 )SQL";
@@ -36,12 +49,13 @@ std::string StampNow()
     return buf;
 }
 
-bool VersionTableExists(Connection& connection)
+// Text travels to PostgreSQL as bytea, hence the encode.
+bool TableExists(Connection& connection, const char* table)
 {
     Result result = connection.Kind() == Backend::SQLite
-        ? connection.Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")
+        ? connection.Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", { table })
         : connection.Query("SELECT count(*) FROM information_schema.tables"
-                           " WHERE table_schema = current_schema() AND table_name = 'schema_version'");
+                           " WHERE table_schema = current_schema() AND table_name = encode(?, 'escape')", { table });
     return result.Rows.at(0).At(0).AsInteger() > 0;
 }
 
@@ -59,6 +73,32 @@ int MaxVersion(Connection& connection)
             + std::to_string(Schema::KnownVersion()) + "); use a server of that version or later");
 }
 
+// The schema text a database recorded for a declared table; empty when none.
+std::string RecordedSchema(Connection& connection, const std::string& table)
+{
+    Result result = connection.Query("SELECT schema_text FROM declared_table WHERE table_name = ?", { table });
+    return result.Rows.empty() ? std::string() : result.Rows.at(0).At(0).AsText();
+}
+
+[[noreturn]] void Redeclared(const std::string& table)
+{
+    throw StorageError(StorageErrorKind::Schema, "the declaration of table " + table
+            + " differs from the one the database was made with; a released table changes only by a new migration");
+}
+
+void RequireDeclaredTables(Connection& connection)
+{
+    const bool recorded = TableExists(connection, "declared_table");
+    for (const plat::TRecordDeclaration& declaration : DeclaredTables()) {
+        const std::string text = recorded ? RecordedSchema(connection, declaration.Table) : std::string();
+        if (text.empty())
+            throw StorageError(StorageErrorKind::Schema,
+                "the database lacks the declared table " + declaration.Table + "; upgrade the database first");
+        if (text != DeclaredTableSchema(declaration))
+            Redeclared(declaration.Table);
+    }
+}
+
 } // namespace
 
 int Schema::KnownVersion()
@@ -68,7 +108,7 @@ int Schema::KnownVersion()
 
 int Schema::CurrentVersion(Connection& connection)
 {
-    return VersionTableExists(connection) ? MaxVersion(connection) : 0;
+    return TableExists(connection, "schema_version") ? MaxVersion(connection) : 0;
 }
 
 int Schema::Upgrade(Connection& connection)
@@ -93,8 +133,35 @@ int Schema::Upgrade(Connection& connection)
             { migration.Version, migration.Description, StampNow() });
         current = migration.Version;
     }
+    UpgradeDeclaredTables(connection, DeclaredTables());
     transaction.Commit();
     return current;
+}
+
+void Schema::UpgradeDeclaredTables(Connection& connection, std::span<const plat::TRecordDeclaration> tables)
+{
+    std::optional<Transaction> own;
+    if (!connection.InTransaction())
+        own.emplace(connection);
+    connection.RunScript(TranslateNeutralSchema(kDeclaredTable, connection.Kind()));
+    for (const plat::TRecordDeclaration& declaration : tables) {
+        const std::string text = DeclaredTableSchema(declaration);
+        const std::string recorded = RecordedSchema(connection, declaration.Table);
+        if (recorded == text)
+            continue;
+        if (!recorded.empty())
+            Redeclared(declaration.Table);
+        try {
+            connection.RunScript(TranslateNeutralSchema(text, connection.Kind()));
+        } catch (const StorageError& error) {
+            throw StorageError(StorageErrorKind::Schema, "the declared table " + declaration.Table
+                    + " cannot be created: " + error.Message(), error.EngineCode());
+        }
+        connection.Execute("INSERT INTO declared_table (table_name, schema_text, applied_at) VALUES (?, ?, ?)",
+            { declaration.Table, text, StampNow() });
+    }
+    if (own)
+        own->Commit();
 }
 
 void Schema::RequireCurrent(Connection& connection)
@@ -106,6 +173,7 @@ void Schema::RequireCurrent(Connection& connection)
         throw StorageError(StorageErrorKind::Schema,
             "the database schema is at version " + std::to_string(current) + ", this server needs version "
                 + std::to_string(KnownVersion()) + "; upgrade the database first");
+    RequireDeclaredTables(connection);
 }
 
 } // namespace appsv::storage

@@ -2,6 +2,12 @@
 
 #include "appserver/storage/Connection.h"
 
+#include <span>
+
+namespace plat {
+struct TRecordDeclaration;
+}
+
 namespace appsv::storage {
 
 // The versioned schema. The table schema_version holds one row per applied
@@ -22,6 +28,13 @@ public:
 
     // Raises StorageError (Schema) unless the database is at KnownVersion.
     static void RequireCurrent(Connection& connection);
+
+    // The step of Upgrade that follows the migrations: creates each of the
+    // declared tables the database lacks (a table an earlier migration made
+    // is kept as it is) and records it, in the caller's transaction or one
+    // of its own. A declaration that differs from what the database recorded
+    // raises StorageError (Schema): a released table changes only by a migration.
+    static void UpgradeDeclaredTables(Connection& connection, std::span<const plat::TRecordDeclaration> tables);
 };
 
 } // namespace appsv::storage

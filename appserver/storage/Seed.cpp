@@ -3,7 +3,9 @@
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/CatalogRepository.h"
 #include "appserver/storage/LookupRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
+#include "appserver/storage/ProgramEntries.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/SeedMessages.h"
 #include "appserver/storage/StorageError.h"
@@ -33,7 +35,8 @@ void SeedAdministrator(AccountRepository& accounts, const std::string& password,
 {
     accounts.AddGroup({ demo::kAdminGroup, Gb("系统管理员"), true });
     accounts.AddUser({ demo::kAdmin, Gb("系统管理员"), demo::kAdminGroup, true }, password, cost);
-    accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, demo::kProgram, kAllRights, "" });
+    for (const ProgramRow& program : ProgramEntries())
+        accounts.SetRights({ RightsSubject::Group, demo::kAdminGroup, program.ProgramId, kAllRights, "" });
 }
 
 void SeedAccounts(AccountRepository& accounts, const SeedOptions& options)
@@ -52,22 +55,17 @@ void SeedAccounts(AccountRepository& accounts, const SeedOptions& options)
         for (const char* user : { demo::kAdmin, demo::kViewer, demo::kEditor })
             accounts.AddToCompany(user, company);
 
-    accounts.SetRights({ RightsSubject::Group, demo::kStaffGroup, demo::kProgram, kViewOnly, "" });
-    accounts.SetRights({ RightsSubject::User, demo::kEditor, demo::kProgram, kEditByOwner, "" });
+    // Every program of the build grants the demo users the same.
+    for (const ProgramRow& program : ProgramEntries()) {
+        accounts.SetRights({ RightsSubject::Group, demo::kStaffGroup, program.ProgramId, kViewOnly, "" });
+        accounts.SetRights({ RightsSubject::User, demo::kEditor, program.ProgramId, kEditByOwner, "" });
+    }
 }
 
 void SeedProgram(CatalogRepository& catalog)
 {
-    ProgramRow program;
-    program.ProgramId = demo::kProgram;
-    program.Name = Gb("设置工单系统参数");
-    program.Subsystem = "WOP";
-    program.Kind = "I";
-    program.ModuleFile = "WOPI27C";
-    program.Version = "9.0";
-    program.EnglishName = "Set Work-Order System Parameters";
-    program.ShortName = Gb("工单参数");
-    catalog.PutProgram(program);
+    for (const ProgramRow& program : ProgramEntries())
+        catalog.PutProgram(program);
 }
 
 void SeedDemoSettings(CatalogRepository& catalog)
@@ -120,10 +118,10 @@ void SeedLookups(LookupRepository& lookups)
     }
 }
 
-ParamRecord Record(const char* company, const char* creator, const char* group, const char* created,
+ParamRecord Record(const ParamRecordRepository& records, const char* company, const char* creator, const char* group, const char* created,
     const char* options, double flag)
 {
-    ParamRecord record;
+    ParamRecord record = records.NewRecord();
     record.Set("MB001", std::string(1, options[0]));
     record.Set("MB002", std::string(1, options[1]));
     record.Set("MB011", std::string(1, options[2]));
@@ -139,9 +137,35 @@ ParamRecord Record(const char* company, const char* creator, const char* group, 
 
 void SeedParamRecords(ParamRecordRepository& records)
 {
-    records.Insert(Record(demo::kCompanyOne, demo::kViewer, demo::kStaffGroup, "20260101080000000", "YNY", 1));
-    records.Insert(Record(demo::kCompanyTwo, demo::kEditor, demo::kStaffGroup, "20260102090000000", "NNN", 1));
-    records.Insert(Record(demo::kCompanyTwo, demo::kAdmin, demo::kAdminGroup, "20260103100000000", "YYN", 3));
+    records.Insert(Record(records, demo::kCompanyOne, demo::kViewer, demo::kStaffGroup, "20260101080000000", "YNY", 1));
+    records.Insert(Record(records, demo::kCompanyTwo, demo::kEditor, demo::kStaffGroup, "20260102090000000", "NNN", 1));
+    records.Insert(Record(records, demo::kCompanyTwo, demo::kAdmin, demo::kAdminGroup, "20260103100000000", "YYN", 3));
+}
+
+// Every other declared table starts with one record per demo company that
+// has one of WOPI27's, owned by the editor so that he may change it, each
+// one-byte option "N".
+void SeedDeclaredRecords(Connection& connection)
+{
+    for (const plat::TRecordDeclaration& table : DeclaredTables()) {
+        ParamRecordRepository records(connection, table, ChangeAuthor { "", table.Program, "demo seed" });
+        for (const char* company : { demo::kCompanyOne, demo::kCompanyTwo }) {
+            if (!records.ForCompany(company).empty())
+                continue;
+            ParamRecord record = records.NewRecord();
+            for (const plat::TRecordColumn& column : table.Columns)
+                if (column.Kind == plat::TColumnKind::Text && column.Size == 1)
+                    record.Set(column.Name, "N");
+            record.Set("CREATOR", demo::kEditor);
+            record.Set("COMPANY", company);
+            record.Set("USR_GROUP", demo::kStaffGroup);
+            record.Set("CREATE_DATE", "20260101080000000");
+            record.Set("MODIFIER", "");
+            record.Set("MODI_DATE", "");
+            record.Set("FLAG", 1.0);
+            records.Insert(record);
+        }
+    }
 }
 
 } // namespace
@@ -192,8 +216,10 @@ void SeedDemo(Connection& connection, const SeedOptions& options)
     SeedSystemMessages(connection);
     LookupRepository lookups(connection);
     SeedLookups(lookups);
-    ParamRecordRepository records(connection, ChangeAuthor { "", demo::kProgram, "demo seed" });
+    // The demo's work-order parameters, for the program that declares WOPMB.
+    ParamRecordRepository records(connection, DeclaredTable("WOPMB"), ChangeAuthor { "", demo::kProgram, "demo seed" });
     SeedParamRecords(records);
+    SeedDeclaredRecords(connection);
     transaction.Commit();
 }
 

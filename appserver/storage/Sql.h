@@ -10,7 +10,10 @@ enum class Backend : unsigned char { SQLite, PostgreSQL };
 
 const char* BackendName(Backend backend);
 
-// Statement text. It can only be made from a string literal, so values can
+class DeclaredStatements;
+
+// Statement text. It can only be made from a string literal (or, by
+// DeclaredStatements, from a declared table's checked names), so values can
 // never be spliced into it: every value travels as a bound parameter, written
 // `?` in the text.
 class Sql {
@@ -24,6 +27,12 @@ public:
     std::string_view Text() const { return m_text; }
 
 private:
+    friend class DeclaredStatements;
+    explicit Sql(std::string_view text)
+        : m_text(text)
+    {
+    }
+
     std::string_view m_text;
 };
 

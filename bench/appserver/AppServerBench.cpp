@@ -8,6 +8,7 @@
 #include "appserver/server/InstalledServer.h"
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/Connection.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -37,12 +38,13 @@ void AddBenchCompanies()
     auto db = appsv::storage::Connection::Open(appsv::ReadInstalledServer().Database);
     appsv::storage::Transaction transaction(*db);
     appsv::storage::AccountRepository accounts(*db);
-    appsv::storage::ParamRecordRepository records(*db, appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
+    appsv::storage::ParamRecordRepository records(*db, appsv::storage::DeclaredTable("WOPMB"),
+                                                  appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
     for (int i = 0; i < kMaxClients; ++i) {
         const std::string company = CompanyOf(i);
         accounts.AddCompany({company, company, company + "DB"});
         accounts.AddToCompany("ADMIN", company);
-        appsv::storage::ParamRecord record;
+        appsv::storage::ParamRecord record(appsv::storage::DeclaredTable("WOPMB"));
         for (const char* field : {"MB001", "MB002", "MB011"})
             record.Set(field, "Y");
         record.Set("COMPANY", company);

@@ -27,15 +27,6 @@ struct TResourceLoader::TContext {
     TComponent* Owner;
 };
 
-struct TResourceLoader::TFixup {
-    TPersistent* Instance;
-    const TPropInfo* Prop;
-    std::string Path;
-    int Line;
-    std::string Resource;
-    TComponent* LookupRoot;
-};
-
 namespace {
 
 [[noreturn]] void Fail(TErrorKind kind, const std::string& resource, int line, const std::string& token,
@@ -125,6 +116,7 @@ void TResourceLoader::Finish()
         m_loaded[i]->SetState(csLoading, false);
     }
     m_finished = true;
+    ResolvePendingReferences();
 }
 
 void TResourceLoader::Rollback() noexcept
@@ -409,7 +401,9 @@ void TResourceLoader::SetClassValue(TPersistent& target, const TPropInfo& info, 
         const TClassInfo* declared = info.PropType().ClassInfo();
         if (!declared || !declared->InheritsFrom(TComponent::StaticClass()))
             InvalidValue(context.Resource, prop);
-        m_fixups.push_back({&target, &info, value.Text, value.Line, context.Resource, context.Owner});
+        auto* component = dynamic_cast<TComponent*>(&target);
+        m_fixups.push_back({&target, component ? component : context.Owner, &info, value.Text, value.Line,
+                            context.Resource, context.Owner});
         return;
     }
     if (value.Kind == TValueKind::List) {
@@ -484,12 +478,24 @@ TComponent* TResourceLoader::FindReference(const std::string& path, TComponent* 
     return found;
 }
 
+// A dotted path whose first name is nothing this resource knows: the
+// component of a root not created yet.
+bool TResourceLoader::IsIntoAnotherRoot(const std::string& path, TComponent* lookupRoot) const
+{
+    const std::size_t dot = path.find('.');
+    return dot != std::string::npos && !FindReference(path.substr(0, dot), lookupRoot);
+}
+
 void TResourceLoader::ResolveFixups()
 {
-    std::vector<TFixup> fixups = std::move(m_fixups);
+    std::vector<TPendingReference> fixups = std::move(m_fixups);
     m_fixups.clear();
-    for (const TFixup& fixup : fixups) {
+    for (const TPendingReference& fixup : fixups) {
         TComponent* component = FindReference(fixup.Path, fixup.LookupRoot);
+        if (!component && IsIntoAnotherRoot(fixup.Path, fixup.LookupRoot)) {
+            AddPendingReference(fixup);
+            continue;
+        }
         if (!component)
             Fail(TErrorKind::UnresolvedReference, fixup.Resource, fixup.Line, fixup.Path,
                  "Unknown component '" + fixup.Path + "' referred to by " + fixup.Prop->Name);

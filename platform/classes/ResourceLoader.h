@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/Component.h"
+#include "platform/classes/PendingReferences.h"
 #include "platform/classes/ResourceTree.h"
 
 #include <memory>
@@ -16,7 +17,9 @@ class TCollection;
 // its components by registered class name and sets their properties; the
 // component references of a level are resolved once its whole tree is read;
 // after the last level every component read gets Loaded, in reading order.
-// Until then all of them are csLoading.
+// Until then all of them are csLoading. A reference into another root that
+// does not exist yet (`dmX.dsMain`) waits among the pending references, and
+// every Finish resolves what it can of those.
 //
 // If reading fails, or the loader goes away before Finish, the components
 // it created are freed (last first) and the others lose csLoading; the
@@ -33,7 +36,6 @@ public:
 
 private:
     struct TContext;
-    struct TFixup;
 
     void ReadRoot(TComponent& root, const TResourceObject& node, TContext& context);
     void ReadChild(const TResourceObject& node, TContext& context, TComponent* parent);
@@ -52,6 +54,7 @@ private:
     void ReadCollection(TCollection& collection, const TResourceValue& value, TContext& context);
     void ResolveFixups();
     TComponent* FindReference(const std::string& path, TComponent* lookupRoot) const;
+    bool IsIntoAnotherRoot(const std::string& path, TComponent* lookupRoot) const;
     void NameComponent(TComponent& component, const TResourceObject& node, TContext& context, bool root);
     void StartLoading(TComponent& component);
     void Rollback() noexcept;
@@ -59,7 +62,7 @@ private:
     TComponent& m_root;
     std::vector<TComponent*> m_loaded;
     std::vector<TComponent*> m_created;
-    std::vector<TFixup> m_fixups;
+    std::vector<TPendingReference> m_fixups;
     bool m_finished = false;
 };
 

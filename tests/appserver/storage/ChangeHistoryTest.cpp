@@ -1,6 +1,7 @@
 #include "appserver/storage/ChangeHistory.h"
 
 #include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/StorageError.h"
 #include "tests/appserver/storage/ParamRecordFixture.h"
@@ -63,7 +64,7 @@ protected:
 
 TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransaction)
 {
-    ParamRecordRepository records(*db, kFirst);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kFirst);
     records.Insert(Sample());
     EXPECT_EQ(Columns(Entries(*db), ChangeKind::Insert),
         (std::vector<Column> { { "COMPANY", {}, "C1" }, { "CREATE_DATE", {}, "20260101080000000" },
@@ -83,7 +84,7 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
     EXPECT_TRUE(Columns(Entries(*db), ChangeKind::Update).empty());
     EXPECT_EQ(records.ForCompany("C1").at(0), original);
 
-    ParamRecordRepository(*db, kSecond).Update(original, changed);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kSecond).Update(original, changed);
     const auto entries = Entries(*reader);
     EXPECT_EQ(Columns(entries, ChangeKind::Update),
         (std::vector<Column> { { "FLAG", "41", "42" }, { "MODIFIER", {}, "USER01" },
@@ -104,7 +105,7 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
 
 TEST_P(ChangeHistoryTest, AFailedHistoryWriteFailsTheChange)
 {
-    ParamRecordRepository records(*db, kFirst);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kFirst);
     records.Insert(Sample());
     const ParamRecord original = records.ForCompany("C1").at(0);
 
@@ -115,13 +116,13 @@ TEST_P(ChangeHistoryTest, AFailedHistoryWriteFailsTheChange)
     EXPECT_EQ(records.ForCompany("C1"), std::vector<ParamRecord> { original });
 
     // No author, no change.
-    EXPECT_THROW(ParamRecordRepository(*db).Update(original, Edited(original, "USER01", "x")), StorageError);
+    EXPECT_THROW(ParamRecordRepository(*db, DeclaredTable("WOPMB")).Update(original, Edited(original, "USER01", "x")), StorageError);
     EXPECT_EQ(records.ForCompany("C1"), std::vector<ParamRecord> { original });
 }
 
 TEST_P(ChangeHistoryTest, EntriesAreNeverUpdated)
 {
-    ParamRecordRepository(*db, kFirst).Insert(Sample());
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kFirst).Insert(Sample());
     EXPECT_THROW(db->Execute("UPDATE CHANGE_HISTORY SET USER_ID = 'FORGER'"), StorageError);
     for (const HistoryEntry& e : Entries(*db))
         EXPECT_EQ(e.UserId, "USER01");
@@ -129,7 +130,7 @@ TEST_P(ChangeHistoryTest, EntriesAreNeverUpdated)
 
 TEST_P(ChangeHistoryTest, ConcurrentAppliersEachLeaveOneEntryPerAcceptedChange)
 {
-    ParamRecordRepository(*db, kFirst).Insert(Sample());
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kFirst).Insert(Sample());
     constexpr int kAppliers = 32;
     constexpr int kMostTries = 200;
     m_config.BusyTimeoutMs = 60000;
@@ -140,7 +141,7 @@ TEST_P(ChangeHistoryTest, ConcurrentAppliersEachLeaveOneEntryPerAcceptedChange)
         threads.emplace_back([&, a] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection, ChangeAuthor { "U" + std::to_string(a), "WOPI27", "t" });
+                ParamRecordRepository records(*connection, DeclaredTable("WOPMB"), ChangeAuthor { "U" + std::to_string(a), "WOPI27", "t" });
                 for (int tries = 0; tries < kMostTries && !accepted[a]; ++tries) {
                     const ParamRecord read = records.ForCompany("C1").at(0);
                     if (records.Update(read, Edited(read, "U" + std::to_string(a), "v" + std::to_string(a)))
@@ -173,7 +174,7 @@ TEST_P(ChangeHistoryTest, ConcurrentAppliersEachLeaveOneEntryPerAcceptedChange)
         }
     }
     EXPECT_EQ(static_cast<int>(users.size()), changes);
-    EXPECT_EQ(ParamRecordRepository(*db).ForCompany("C1").at(0).Get("UDF01"), Value(*udf.back().NewValue));
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB")).ForCompany("C1").at(0).Get("UDF01"), Value(*udf.back().NewValue));
 }
 
 TEST_P(ChangeHistoryTest, QueriesFilterAndPruningLeavesANote)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "tests/appserver/storage/StorageFixture.h"
 
@@ -19,7 +20,7 @@ protected:
     // A record of C1 with options, audit fields, GB text and numbers.
     static storage::ParamRecord Sample()
     {
-        storage::ParamRecord record;
+        storage::ParamRecord record(storage::DeclaredTable("WOPMB"));
         record.Set("MB001", "Y");
         record.Set("MB002", "N");
         record.Set("MB011", "Y");

@@ -1,4 +1,5 @@
 #include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
@@ -38,10 +39,10 @@ protected:
 
 TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     ParamRecord record = Sample();
-    for (const FieldDef& field : ParamRecordFields())
-        if (field.Kind == FieldKind::Text && field.Size == 255)
+    for (const plat::TRecordColumn& field : DeclaredTable("WOPMB").Columns)
+        if (field.Kind == plat::TColumnKind::Text && field.Size == 255)
             record.Set(field.Name, std::string(255, 'x'));
     records.Insert(record);
     std::vector<ParamRecord> read = records.ForCompany("C1");
@@ -54,7 +55,7 @@ TEST_P(ParamRecordTest, RecordsRoundTripWithEveryField)
 
 TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     struct Bad {
         const char* Field;
         Value Given;
@@ -84,10 +85,10 @@ TEST_P(ParamRecordTest, WritesCheckTypeAndSize)
 
 TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 {
-    ParamRecordRepository first(*db, kAuthor);
+    ParamRecordRepository first(*db, DeclaredTable("WOPMB"), kAuthor);
     first.Insert(Sample());
     auto otherConnection = Open();
-    ParamRecordRepository second(*otherConnection, kAuthor);
+    ParamRecordRepository second(*otherConnection, DeclaredTable("WOPMB"), kAuthor);
 
     ParamRecord readByA = first.ForCompany("C1").at(0);
     ParamRecord readByB = second.ForCompany("C1").at(0);
@@ -107,8 +108,8 @@ TEST_P(ParamRecordTest, StaleUpdateReportsRowChanged)
 
 TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
 {
-    ParamRecordRepository(*db, kAuthor).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     constexpr int clients = 4;
     m_config.BusyTimeoutMs = 60000;
     std::vector<ApplyOutcome> outcomes(clients, ApplyOutcome::RowChanged);
@@ -118,7 +119,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
         threads.emplace_back([&, c] {
             try {
                 auto connection = Open();
-                ParamRecordRepository records(*connection, kAuthor);
+                ParamRecordRepository records(*connection, DeclaredTable("WOPMB"), kAuthor);
                 Transaction apply(*connection);
                 outcomes[c] = records.Update(original, Edited(original, ("USER0" + std::to_string(c)).c_str()));
                 apply.Commit();
@@ -138,7 +139,7 @@ TEST_P(ParamRecordTest, OfConcurrentAppliesExactlyOneWins)
             winner = c;
         }
     ASSERT_EQ(winners, 1);
-    ParamRecord now = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
+    ParamRecord now = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     EXPECT_EQ(now.Get("MODIFIER"), Value("USER0" + std::to_string(winner)));
     EXPECT_EQ(now.Get("FLAG"), Value(42.0));
 }
@@ -164,23 +165,23 @@ void RunThenDie(const std::function<void()>& work)
 
 TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 {
-    ParamRecordRepository(*db, kAuthor).Insert(Sample());
-    ParamRecord original = ParamRecordRepository(*db, kAuthor).ForCompany("C1").at(0);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).Insert(Sample());
+    ParamRecord original = ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1").at(0);
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository records(*connection, kAuthor);
+        ParamRecordRepository records(*connection, DeclaredTable("WOPMB"), kAuthor);
         connection->Begin();
         records.Update(original, Edited(original, "USER01"));
         records.Insert(Sample());
     });
-    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { original });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1"), std::vector<ParamRecord> { original });
 
     ParamRecord committed = Edited(original, "USER02");
     RunThenDie([&] {
         auto connection = Open();
-        ParamRecordRepository(*connection, kAuthor).Update(original, committed);
+        ParamRecordRepository(*connection, DeclaredTable("WOPMB"), kAuthor).Update(original, committed);
     });
-    EXPECT_EQ(ParamRecordRepository(*db, kAuthor).ForCompany("C1"), std::vector<ParamRecord> { committed });
+    EXPECT_EQ(ParamRecordRepository(*db, DeclaredTable("WOPMB"), kAuthor).ForCompany("C1"), std::vector<ParamRecord> { committed });
     if (GetParam() == Backend::SQLite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").Rows.at(0).At(0), Value("ok"));
     }
@@ -188,7 +189,7 @@ TEST_P(ParamRecordTest, ProcessKilledMidApplyLeavesNoPartialChange)
 
 TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     // Someone changed a user field but not FLAG: the original values still tell.
@@ -203,7 +204,7 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
 
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     ParamRecord record = Sample();
     record.Set("FLAG", 999.0);
     record.Set("MB011", Value()); // a null original value still finds its row
@@ -217,7 +218,7 @@ TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 
 TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);
     {
@@ -230,7 +231,7 @@ TEST_P(ParamRecordTest, UpdateInsideTheCallersTransaction)
 
 TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
 {
-    ParamRecordRepository records(*db, kAuthor);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
     records.Insert(Sample());
     records.Insert(Sample());
     ParamRecord original = records.ForCompany("C1").at(0);

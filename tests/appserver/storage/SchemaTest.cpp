@@ -1,3 +1,4 @@
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
@@ -52,7 +53,7 @@ TEST_P(SchemaTest, ParameterTableMatchesTheRecordLayout)
     Schema::Upgrade(*db);
     Result empty = db->Query("SELECT * FROM WOPMB");
     std::vector<std::string> expected;
-    for (const FieldDef& field : ParamRecordFields())
+    for (const plat::TRecordColumn& field : DeclaredTable("WOPMB").Columns)
         expected.push_back(field.Name);
     EXPECT_EQ(*empty.Columns, expected);
     EXPECT_EQ(expected.size(), 34u);

@@ -1,6 +1,7 @@
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/CatalogRepository.h"
 #include "appserver/storage/LookupRepository.h"
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/Seed.h"
@@ -33,7 +34,7 @@ protected:
 
 TEST_P(SeedTest, EachPathOfTheFormHasItsCompany)
 {
-    ParamRecordRepository records(*db);
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"));
     EXPECT_EQ(records.ForCompany(demo::kCompanyOne).size(), 1u);
     EXPECT_EQ(records.ForCompany(demo::kCompanyNone).size(), 0u);
     EXPECT_EQ(records.ForCompany(demo::kCompanyTwo).size(), 2u);

@@ -1,0 +1,56 @@
+#include "appserver/storage/DeclaredStatements.h"
+
+#include "appserver/storage/StorageError.h"
+#include "platform/db/RecordDeclaration.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace appsv::storage {
+
+namespace {
+
+// "A, B, C" or "A = ?, B = ?" or "A IS NOT DISTINCT FROM ? AND ...".
+std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator)
+{
+    std::string text;
+    for (const plat::TRecordColumn& column : declaration.Columns) {
+        if (!text.empty())
+            text += separator;
+        text += PlainIdentifier(column.Name);
+        text += suffix;
+    }
+    return text;
+}
+
+std::string Placeholders(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text;
+}
+
+} // namespace
+
+const std::string& PlainIdentifier(const std::string& name)
+{
+    const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))
+        || !std::all_of(name.begin(), name.end(), plain))
+        throw StorageError(StorageErrorKind::Schema, "the declared name '" + name + "' is not a plain identifier");
+    return name;
+}
+
+DeclaredStatements::DeclaredStatements(const plat::TRecordDeclaration& declaration)
+{
+    const std::string& table = PlainIdentifier(declaration.Table);
+    const std::string columns = Joined(declaration, "", ", ");
+    const std::string original = Joined(declaration, " IS NOT DISTINCT FROM ?", " AND ");
+    m_select = "SELECT " + columns + " FROM " + table + " WHERE COMPANY = ? ORDER BY CREATE_DATE, FLAG";
+    m_insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + Placeholders(declaration.Columns.size()) + ")";
+    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ") + " WHERE " + original;
+    m_delete = "DELETE FROM " + table + " WHERE " + original;
+}
+
+} // namespace appsv::storage
