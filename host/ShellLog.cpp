@@ -48,7 +48,7 @@ void ShellLog::Write(const std::string& line)
     if (m_file)
         m_file << plat::FormatDateTime("yyyy-mm-dd hh:nn:ss", plat::Now()) << " " << text << std::endl;
     if (m_verbose)
-        std::cerr << text << std::endl;
+        std::cout << text << std::endl;
 }
 
 } // namespace kestor

@@ -6,7 +6,7 @@
 namespace kestor {
 
 // The shell's log: one line per event, with its time, appended to a file
-// kept open for the session; also on standard error when verbose. Control
+// kept open for the session; also on standard output when verbose. Control
 // characters are escaped, so that no text can forge or split a line.
 class ShellLog {
 public:

@@ -18,7 +18,7 @@ const char* const kShellUsage =
     "  --script FILE       run the session unattended, step by step (docs/host.md)\n"
     "  --offscreen         draw no window on the screen (Qt's offscreen platform)\n"
     "  --screenshot DIR    save the windows as PNG files in DIR\n"
-    "  --verbose           write the shell's log lines to standard error too\n"
+    "  --verbose           write the shell's log lines to standard output too\n"
     "\n"
     "Exit status: 0 done, 1 wrong arguments, 2 installation, display or session error,\n"
     "3 login refused, 4 the program did not start, 5 a script step failed.\n";

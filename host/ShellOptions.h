@@ -13,7 +13,7 @@ struct ShellOptions {
     bool Modal = false;
     bool PasswordStdin = false;
     bool Offscreen = false;
-    bool Verbose = false; // the log's lines on standard error too
+    bool Verbose = false; // the log's lines on standard output too
     bool Help = false;
     bool Version = false;
     std::string Script;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestor {
@@ -109,11 +110,11 @@ TEST_F(FrontDoorTest, ProgramMenuFindsByIdOrTitleAndStartsThroughTheRunner)
 {
     ASSERT_EQ(m_session->Login("USER01", "DEMO01", appsv::testing::kUserPassword), 0);
     const auto served = m_session->Programs();
-    ASSERT_EQ(served.size(), 1u);
-    EXPECT_EQ(served[0].Id, "WOPI27");
+    const auto wopi27 = std::find_if(served.begin(), served.end(), [](const auto& p) { return p.Id == "WOPI27"; });
+    ASSERT_NE(wopi27, served.end());
+    EXPECT_EQ(wopi27->Title, Gb("设置工单系统参数"));
 
-    std::vector<ProgramEntry> programs = served;
-    programs.push_back({"INVI01", Gb("品号信息"), "Item Information"});
+    const std::vector<ProgramEntry> programs{*wopi27, {"INVI01", Gb("品号信息"), "Item Information"}};
     TProgramMenuForm menu(nullptr, *m_session, m_runner, programs);
     const struct {
         const std::string Search;

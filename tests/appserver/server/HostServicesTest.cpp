@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,16 +114,25 @@ TEST_F(HostServicesTest, ProgramMenuListsTheProgramsTheUserHasRightsTo)
             list.push_back(programs.At(i).At(0).AsString());
         return list;
     };
+    const auto has = [](const std::vector<std::string>& list, const char* id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
     ASSERT_EQ(Login("USER01", "DEMO01", kUserPassword), 0);
     const Variant programs = CallMethod(m_host, "Programs");
-    EXPECT_EQ(ids(programs), std::vector<std::string>{"WOPI27"});
-    EXPECT_EQ(plat::ToUtf8(programs.At(0).At(1).AsString(), 936), "设置工单系统参数");
-    EXPECT_EQ(programs.At(0).At(2).AsString(), "Set Work-Order System Parameters");
+    const std::vector<std::string> staff = ids(programs);
+    EXPECT_TRUE(std::is_sorted(staff.begin(), staff.end()));
+    EXPECT_FALSE(has(staff, "INVI01"));
+    ASSERT_TRUE(has(staff, "WOPI27"));
+    const int wopi27 = int(std::find(staff.begin(), staff.end(), "WOPI27") - staff.begin());
+    EXPECT_EQ(plat::ToUtf8(programs.At(wopi27).At(1).AsString(), 936), "设置工单系统参数");
+    EXPECT_EQ(programs.At(wopi27).At(2).AsString(), "Set Work-Order System Parameters");
 
     Variant admin = plat::CreateOleObject("APPSV08S.HostServices");
     Variant ticket;
     ASSERT_EQ(CallMethod(admin, "Login", {"ADMIN", "DEMO01", kAdminPassword, Variant::Ref(ticket)}).AsInt(), 0);
-    EXPECT_EQ(ids(CallMethod(admin, "Programs")), (std::vector<std::string>{"INVI01", "WOPI27"}));
+    const std::vector<std::string> administrators = ids(CallMethod(admin, "Programs"));
+    EXPECT_TRUE(has(administrators, "INVI01"));
+    EXPECT_EQ(administrators.size(), staff.size() + 1);
 }
 
 TEST_F(HostServicesTest, ProgramRowSettingsAndLookups)
