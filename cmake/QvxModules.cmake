@@ -17,4 +17,5 @@ function(qvx_add_module name)
   set_target_properties(${name} PROPERTIES
       LINK_DEPENDS ${exports}
       BUILD_RPATH "$ORIGIN;$<TARGET_FILE_DIR:qvxframework>")
+  set_property(GLOBAL APPEND PROPERTY QVX_MODULES ${name})
 endfunction()

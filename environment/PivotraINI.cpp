@@ -8,6 +8,11 @@
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qvx {
 
 namespace {
@@ -56,6 +61,7 @@ template <class Reader>
 void Reset(Reader& reader, std::string& installPath)
 {
     reader.ErrorCode.clear();
+    reader.ReadError.clear();
     installPath.clear();
     reader.ProfilePath.clear();
     reader.ProfileType = "0";
@@ -67,6 +73,17 @@ void Reset(Reader& reader, std::string& installPath)
     reader.IniFileName.clear();
     reader.WorkDLLPaths.Clear();
     ComputeConvertTypes(reader);
+}
+
+// The system's reason when the file exists but cannot be opened for reading.
+std::string UnreadableReason(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+        return {};
+    }
+    return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
 }
 
 // Finds the installation folder and the file to read; false when there is
@@ -99,6 +116,9 @@ bool LocateFile(Reader& reader, std::string& installPath, const Side& side)
         reader.ProfilePath = installPath;
         reader.IniFileName = installPath + std::string(side.FileName);
     }
+    // A missing file means defaults; one that exists but cannot be read
+    // (another user's mode 0600) is reported.
+    reader.ReadError = UnreadableReason(reader.IniFileName);
     return true;
 }
 
@@ -188,7 +208,7 @@ bool TPivotraIniC::Load()
     }
     ServerList = MakeServerList(std::move(hosts), port);
     ResolveWorkFolders(WorkDLLPaths, ClientPath, ClientSide);
-    return true;
+    return ReadError.empty();
 }
 
 TPivotraIniS::TPivotraIniS()
@@ -201,7 +221,8 @@ bool TPivotraIniS::Load()
     Reset(*this, ServerPath);
     DBSettings = plat::Variant();
     MainDBKind = 0;
-    if (!LocateFile(*this, ServerPath, ServerSide))
+    // The server's defaults would name a database nobody configured.
+    if (!LocateFile(*this, ServerPath, ServerSide) || !ReadError.empty())
         return false;
 
     const plat::TIniFile ini(IniFileName);

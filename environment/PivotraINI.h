@@ -46,6 +46,9 @@ public:
     plat::Variant ServerList;
     // "E;000015" (no machine-store key) or "E;000016" (no server host), else empty.
     std::string ErrorCode;
+    // The system's reason when IniFileName exists but cannot be read (Load
+    // then answers false; the client keeps the defaults), else empty.
+    std::string ReadError;
     std::string LangType;
     plat::TStringList WorkDLLPaths;
     std::string ProductVersion;
@@ -81,6 +84,9 @@ public:
     // database; passwords decoded.
     plat::Variant DBSettings;
     std::string ErrorCode;
+    // As TPivotraIniC::ReadError; DBSettings then stays empty, so that no
+    // caller mistakes the defaults for the configuration.
+    std::string ReadError;
     plat::TStringList WorkDLLPaths;
     std::string ProductVersion;
     // 1 ORACLE, 2 DB2, else 0.

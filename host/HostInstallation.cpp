@@ -1,5 +1,6 @@
 #include "host/HostInstallation.h"
 
+#include "platform/automation/RpcSettings.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFile.h"
@@ -75,6 +76,10 @@ HostInstallation HostInstallation::Read()
         throw plat::Exception(ini.FileName() + ": [Server Information] ComputerName names no server");
     installation.ServerPort = ini.ReadInteger("Server Information", "ServerPort", 211);
     installation.UICodePage = ini.ReadString("CodePage", "UICodePage", ProcessCodePage());
+    if (ini.ReadBool(plat::kRemotingSection, plat::kRemotingTls, false)) {
+        const std::string file = ini.ReadString(plat::kRemotingSection, plat::kRemotingCertificate, "");
+        installation.TlsCertificate = file.starts_with("/") ? file : installation.ClientPath + file;
+    }
 
     plat::TStringList lines;
     ini.ReadSectionValues("WorkDLLPath", lines);

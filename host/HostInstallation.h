@@ -13,6 +13,7 @@ struct HostInstallation {
     int ServerPort = 211;                // [Server Information] ServerPort
     std::string UICodePage;              // [CodePage] UICodePage, else the process code page
     std::vector<std::string> WorkDLLPaths; // [WorkDLLPath] values resolved against ClientPath
+    std::string TlsCertificate;          // [Remoting] Certificate when TLS is on, against ClientPath; else empty
 
     // Raises plat::Exception naming the store or the file when the
     // installation cannot be read.

@@ -54,6 +54,8 @@ std::string Text(const std::vector<plat::Variant>& row, std::size_t index)
 HostSession::HostSession(HostInstallation installation)
     : m_installation(std::move(installation))
 {
+    // The module's own connections are made in this process and trust the same certificate.
+    plat::TSocketConnection::SetProcessTlsCertificate(m_installation.TlsCertificate);
 }
 
 HostSession::~HostSession() = default;

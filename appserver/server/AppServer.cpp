@@ -23,7 +23,7 @@ TAppServer::TAppServer(std::shared_ptr<ServerContext> context, ConnectionAuthRef
         AddProvider(table.ProviderName, std::make_shared<ParamProvider>(m_context, m_session, table));
     AddProvider("pvdConSave", std::make_shared<ConditionProvider>(m_context, m_session));
     DefineMethod("Connect", 1, [this](Args& a) {
-        return plat::Variant(m_session.Connect(m_context.Get(), a[0].Deref(), m_auth->Holder));
+        return plat::Variant(m_session.Connect(m_context.Get(), a[0].Deref(), *m_auth));
     });
     DefineMethod("SvrData", 0, [this](Args&) { return plat::Variant(m_session.SvrData()); });
     DefineMethod("WhatIs", 1, [this](Args& a) { return WhatIs(a[0].Deref().AsString()); });

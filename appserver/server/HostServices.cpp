@@ -24,6 +24,10 @@ THostServices::THostServices(std::shared_ptr<ServerContext> context, ConnectionA
     DefineMethod("UserCompanies", 2,
                  [this](Args& a) { return UserCompanies(a[0].Deref().AsString(), a[1].Deref().AsString()); });
     DefineMethod("Programs", 0, [this](Args&) { return Programs(); });
+    DefineMethod("Logout", 0, [this](Args&) {
+        Logout();
+        return plat::Variant();
+    });
     DefineMethod("GetMessage", 2, 3, [this](Args& a) {
         return GetMessage(a[0].Deref().AsString(), a[1].Deref().AsString(),
                           a.size() > 2 ? a[2].Deref().AsString() : std::string());
@@ -68,13 +72,13 @@ int THostServices::Login(const std::string& userId, const std::string& companyId
     ServerContext& context = m_context.Get();
     int code = LoginAccepted;
     std::string database;
-    {
+    if (!context.Logins().Check(userId, password, m_auth->Peer)) {
+        code = LoginUnknownUser;
+    } else {
         auto db = context.Database();
         storage::AccountRepository accounts(*db);
         const auto company = accounts.FindCompany(companyId);
-        if (!accounts.Authenticate(userId, password))
-            code = LoginUnknownUser;
-        else if (!company || !accounts.IsInCompany(userId, companyId))
+        if (!company || !accounts.IsInCompany(userId, companyId))
             code = LoginNotInCompany;
         else
             database = company->DatabaseName;
@@ -87,26 +91,29 @@ int THostServices::Login(const std::string& userId, const std::string& companyId
     m_userId = userId;
     m_companyId = companyId;
     m_database = database;
-    const std::string issued = context.Tickets().Issue(userId, companyId);
-    m_auth->Holder = TicketStore::Holder{userId, companyId};
+    const std::string issued = context.Tickets().Issue({userId, companyId});
+    m_auth->TicketDigest = TicketStore::Digest(issued);
     ticket = issued;
     return LoginAccepted;
 }
 
 // A wrong password and an unknown user both answer no company, so that the
 // answer tells a guesser no more than a refused login does.
+// The password goes through the same guarded check as "Login" (back-off
+// and lock-out count these guesses too).
 plat::Variant THostServices::UserCompanies(const std::string& userId, const std::string& password)
 {
-    auto db = m_context.Get().Database();
-    storage::AccountRepository accounts(*db);
+    ServerContext& context = m_context.Get();
     std::vector<plat::Variant> companies;
-    if (accounts.Authenticate(userId, password)) {
-        for (const storage::Company& company : accounts.Companies())
-            if (accounts.IsInCompany(userId, company.CompanyId))
-                companies.push_back(TextList({company.CompanyId, company.Name}));
-    } else {
-        m_context.Get().Log("Company list refused: user '" + LogText(userId) + "'");
+    if (!context.Logins().Check(userId, password, m_auth->Peer)) {
+        context.Log("Company list refused: user '" + LogText(userId) + "'");
+        return plat::Variant::ArrayOf(companies);
     }
+    auto db = context.Database();
+    storage::AccountRepository accounts(*db);
+    for (const storage::Company& company : accounts.Companies())
+        if (accounts.IsInCompany(userId, company.CompanyId))
+            companies.push_back(TextList({company.CompanyId, company.Name}));
     return plat::Variant::ArrayOf(companies);
 }
 
@@ -121,6 +128,15 @@ plat::Variant THostServices::Programs()
         if (accounts.RightsFor(m_userId, program.ProgramId))
             programs.push_back(TextList({program.ProgramId, program.Name, program.EnglishName}));
     return plat::Variant::ArrayOf(programs);
+}
+
+void THostServices::Logout()
+{
+    m_context.Get().Tickets().Revoke(m_auth->TicketDigest);
+    m_auth->TicketDigest.clear();
+    m_userId.clear();
+    m_companyId.clear();
+    m_database.clear();
 }
 
 plat::Variant THostServices::GetMessage(const std::string& type, const std::string& code, const std::string& language)

@@ -14,9 +14,10 @@ inline constexpr const char* kHostServicesProgId = "APPSV08S.HostServices";
 // "Login" with the password, then the coded messages ("GetMessage", also
 // before the login), the program row ("CheckValue" "ADMMB" "06"), the
 // company's system settings ("GetSysInfo"), the program-title query
-// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"). The login
-// window asks "UserCompanies" (the password proves the user first) and the
-// program menu "Programs" (those the user has rights to). A login over
+// ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"); "Logout"
+// revokes the login's ticket. The login window asks "UserCompanies" (the
+// password proves the user first) and the program menu "Programs" (those
+// the user has rights to). A login over
 // TCP also proves the connection (its ticket counts for later program logins).
 class THostServices : public plat::DispatchObject {
 public:
@@ -29,6 +30,8 @@ private:
               plat::Variant& ticket);
     plat::Variant UserCompanies(const std::string& userId, const std::string& password);
     plat::Variant Programs();
+    // Revokes the session's ticket on every server of the database.
+    void Logout();
     plat::Variant GetMessage(const std::string& type, const std::string& code, const std::string& language);
     bool CheckValue(const std::string& table, const std::string& kind, const plat::Variant& keys, plat::Variant& row);
     plat::Variant GetSysInfo(const std::string& companyId);

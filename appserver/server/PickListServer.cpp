@@ -11,7 +11,7 @@ TPickListServer::TPickListServer(std::shared_ptr<ServerContext> context, Connect
     , m_auth(auth ? std::move(auth) : std::make_shared<ConnectionAuth>())
 {
     DefineMethod("Connect", 1, [this](Args& a) {
-        return plat::Variant(m_session.Connect(m_context.Get(), a[0].Deref(), m_auth->Holder));
+        return plat::Variant(m_session.Connect(m_context.Get(), a[0].Deref(), *m_auth));
     });
     DefineMethod("LookupRows", 4, [this](Args& a) {
         auto db = m_context.Get().Database();

@@ -29,6 +29,8 @@ std::string ThisProcess()
 ServerContext::ServerContext(Options options)
     : m_options(std::move(options))
     , m_pool(m_options.Database, m_options.PoolSize)
+    , m_tickets(m_pool)
+    , m_logins(m_pool, m_options.Throttle, [this](const std::string& line) { Log(line); })
 {
     if (m_options.ServedBy.empty())
         m_options.ServedBy = ThisProcess();
@@ -43,7 +45,9 @@ std::shared_ptr<ServerContext> ServerContext::ForInstallation()
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<ServerContext>> contexts;
     Options options;
-    options.Database = ReadInstalledServer().Database;
+    const InstalledServer installed = ReadInstalledServer();
+    options.Database = installed.Database;
+    options.Throttle = installed.Throttle;
     options.PoolSize = 4;
     const std::string key = options.Database.Describe();
     std::lock_guard lock(mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/server/LoginGuard.h"
 #include "appserver/server/TicketStore.h"
 #include "appserver/storage/ConnectionPool.h"
 
@@ -10,7 +11,7 @@
 namespace appsv {
 
 // What every server object of one process shares: the database pool, the
-// login tickets and the log. Thread-safe.
+// login tickets, the password check and the log. Thread-safe.
 class ServerContext {
 public:
     using LogSink = std::function<void(const std::string& line)>;
@@ -21,6 +22,7 @@ public:
         // Over TCP a program login needs a ticket of the host's password login.
         bool RequireTicket = false;
         LogSink Log; // none: lines go to the alert log "appsv08s"
+        LoginThrottleSettings Throttle;
         // The process named in the change history; empty: program@host pid N.
         std::string ServedBy;
     };
@@ -38,6 +40,7 @@ public:
     storage::PooledConnection Database() { return m_pool.Acquire(); }
     const storage::ConnectionConfig& DatabaseConfig() const { return m_options.Database; }
     TicketStore& Tickets() { return m_tickets; }
+    LoginGuard& Logins() { return m_logins; }
     bool RequireTicket() const { return m_options.RequireTicket; }
     const std::string& ServedBy() const { return m_options.ServedBy; }
     // One line; the caller keeps secrets out of it.
@@ -47,6 +50,7 @@ private:
     Options m_options;
     storage::ConnectionPool m_pool;
     TicketStore m_tickets;
+    LoginGuard m_logins;
 };
 
 // The context of a server object: given (the daemon's), or the

@@ -3,6 +3,7 @@
 #include "appserver/server/ConnectionAuth.h"
 #include "appserver/server/ServerContext.h"
 #include "platform/automation/RpcClassBroker.h"
+#include "platform/automation/RpcLoginGate.h"
 
 #include <memory>
 
@@ -12,10 +13,15 @@ namespace appsv {
 // the served classes (APPSV08S.Class1, PickListS.Class1,
 // APPSV08S.HostServices), all bound to this connection's proof of login;
 // "Authenticate" (ticket) presents a ticket of an earlier host login and
-// answers whether it was accepted.
-class TServerRoot : public plat::DispatchObject {
+// answers whether it was accepted. Until a ticket or a host login was
+// accepted, the connection is served only the calls a login needs.
+class TServerRoot : public plat::DispatchObject, public plat::IRpcLoginGate {
 public:
-    explicit TServerRoot(std::shared_ptr<ServerContext> context);
+    // `peer`: the client's address, by which failed logins are also counted.
+    TServerRoot(std::shared_ptr<ServerContext> context, std::string peer);
+
+    bool LoggedIn() const override;
+    bool ServedBeforeLogin(const std::string& member) const override;
 
 private:
     std::shared_ptr<ServerContext> m_context;

@@ -23,12 +23,12 @@ bool IsFlag(const plat::Variant& v)
 
 } // namespace
 
-int Session::Connect(ServerContext& context, const plat::Variant& login, const std::optional<TicketStore::Holder>& ticket)
+int Session::Connect(ServerContext& context, const plat::Variant& login, const ConnectionAuth& auth)
 {
     if (m_connected)
         throw plat::EOleError("Connect: this session is logged in already as " + m_userId
                               + "; open a new connection for another login");
-    const int code = Check(context, login, ticket);
+    const int code = Check(context, login, auth);
     if (code != LoginAccepted) {
         const plat::Variant& v = login.Deref();
         const bool readable = v.IsArray() && v.DimCount() == 1 && v.LowBound(1) == 0 && v.HighBound(1) >= 3;
@@ -48,7 +48,7 @@ void Session::RequireActiveUser(storage::Connection& db) const
     }
 }
 
-int Session::Check(ServerContext& context, const plat::Variant& login, const std::optional<TicketStore::Holder>& ticket)
+int Session::Check(ServerContext& context, const plat::Variant& login, const ConnectionAuth& auth)
 {
     const plat::Variant& v = login.Deref();
     if (!v.IsArray() || v.DimCount() != 1 || v.LowBound(1) != 0 || v.HighBound(1) != 5)
@@ -63,8 +63,11 @@ int Session::Check(ServerContext& context, const plat::Variant& login, const std
     const std::string companyId = v.At(2).AsString();
     const std::string database = v.At(3).AsString();
 
-    if (context.RequireTicket() && (!ticket || ticket->UserId != userId || ticket->CompanyId != companyId))
-        return LoginNotAuthenticated;
+    if (context.RequireTicket()) {
+        const auto ticket = context.Tickets().Find(auth.TicketDigest);
+        if (!ticket || ticket->UserId != userId || ticket->CompanyId != companyId)
+            return LoginNotAuthenticated;
+    }
 
     auto db = context.Database();
     storage::AccountRepository accounts(*db);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appserver/server/RecordRights.h"
-#include "appserver/server/TicketStore.h"
+#include "appserver/server/ConnectionAuth.h"
 #include "platform/core/Variant.h"
 
 #include <optional>
@@ -20,10 +20,10 @@ class Session {
 public:
     // Checks the six-element login array [program, user, company, database,
     // ConnectOption, program flag] and answers a LoginCode; only
-    // LoginAccepted logs the session in. `ticket` is the holder of the
-    // connection's login ticket (TCP), checked when the context requires one.
+    // LoginAccepted logs the session in. `auth` holds the connection's
+    // login ticket (TCP), checked when the context requires one.
     // Raises plat::EOleError when the session is logged in already.
-    int Connect(ServerContext& context, const plat::Variant& login, const std::optional<TicketStore::Holder>& ticket);
+    int Connect(ServerContext& context, const plat::Variant& login, const ConnectionAuth& auth);
 
     bool Connected() const { return m_connected; }
     const std::string& ProgramId() const { return m_programId; }
@@ -42,7 +42,7 @@ public:
     std::string SvrData() const;
 
 private:
-    int Check(ServerContext& context, const plat::Variant& login, const std::optional<TicketStore::Holder>& ticket);
+    int Check(ServerContext& context, const plat::Variant& login, const ConnectionAuth& auth);
 
     bool m_connected = false;
     std::string m_programId;

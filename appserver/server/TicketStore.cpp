@@ -1,46 +1,63 @@
 #include "appserver/server/TicketStore.h"
 
+#include "appserver/server/UnixClock.h"
 #include <sodium.h>
 
 #include <stdexcept>
 
 namespace appsv {
 
-TicketStore::TicketStore(std::chrono::seconds lifetime)
-    : m_lifetime(lifetime)
+namespace {
+
+template <std::size_t N>
+std::string Hex(const unsigned char (&bytes)[N])
+{
+    char hex[N * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, bytes, N);
+    return hex;
+}
+
+} // namespace
+
+TicketStore::TicketStore(storage::ConnectionPool& pool, std::chrono::seconds lifetime)
+    : m_pool(pool)
+    , m_lifetime(lifetime)
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-std::string TicketStore::Issue(const std::string& userId, const std::string& companyId)
+std::string TicketStore::Issue(const Holder& holder)
 {
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
-    char hex[sizeof bytes * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(m_mutex);
-    DropExpired(now);
-    m_tickets[hex] = Entry{Holder{userId, companyId}, now + m_lifetime};
-    return hex;
+    const std::string ticket = Hex(bytes);
+    const std::int64_t now = UnixMillis();
+    auto db = m_pool.Acquire();
+    storage::TicketRepository(*db).Add(
+        Digest(ticket), holder, now + std::chrono::duration_cast<std::chrono::milliseconds>(m_lifetime).count(), now);
+    return ticket;
 }
 
-std::optional<TicketStore::Holder> TicketStore::Check(const std::string& ticket)
+std::optional<TicketStore::Holder> TicketStore::Find(const std::string& digest)
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(m_mutex);
-    DropExpired(now);
-    auto found = m_tickets.find(ticket);
-    if (found == m_tickets.end())
+    if (digest.empty())
         return std::nullopt;
-    return found->second.Who;
+    auto db = m_pool.Acquire();
+    return storage::TicketRepository(*db).Find(digest, UnixMillis());
 }
 
-void TicketStore::DropExpired(std::chrono::steady_clock::time_point now)
+void TicketStore::Revoke(const std::string& digest)
 {
-    for (auto it = m_tickets.begin(); it != m_tickets.end();)
-        it = it->second.Expires <= now ? m_tickets.erase(it) : std::next(it);
+    auto db = m_pool.Acquire();
+    storage::TicketRepository(*db).Remove(digest);
+}
+
+std::string TicketStore::Digest(const std::string& ticket)
+{
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size());
+    return Hex(digest);
 }
 
 } // namespace appsv

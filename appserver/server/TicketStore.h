@@ -1,40 +1,37 @@
 #pragma once
 
+#include "appserver/storage/ConnectionPool.h"
+#include "appserver/storage/TicketRepository.h"
+
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
 namespace appsv {
 
-// Login tickets of the daemon: the host object hands one out after a login
-// with the password; a TCP connection presents it before it may log a
-// program in as that user. Thread-safe.
+// Login tickets: the host object hands one out after a login with the
+// password; a TCP connection presents it before it may log a program in as
+// that user. Kept in the database (as digests), so every daemon on it
+// accepts a ticket any of them issued, and a revoked one none. Thread-safe.
 class TicketStore {
 public:
-    struct Holder {
-        std::string UserId;
-        std::string CompanyId;
-    };
+    using Holder = storage::TicketHolder;
 
-    explicit TicketStore(std::chrono::seconds lifetime = std::chrono::hours(12));
+    explicit TicketStore(storage::ConnectionPool& pool, std::chrono::seconds lifetime = std::chrono::hours(12));
 
     // A new random ticket (64 hexadecimal digits) for the user and company.
-    std::string Issue(const std::string& userId, const std::string& companyId);
-    // The holder of a ticket that is known and not expired.
-    std::optional<Holder> Check(const std::string& ticket);
+    std::string Issue(const Holder& holder);
+    // The holder of a ticket that is known, not expired nor revoked, and
+    // whose user is active; by the ticket's digest.
+    std::optional<Holder> Find(const std::string& digest);
+    void Revoke(const std::string& digest);
+
+    // What is stored of a ticket (SHA-256, hexadecimal).
+    static std::string Digest(const std::string& ticket);
 
 private:
-    struct Entry {
-        Holder Who;
-        std::chrono::steady_clock::time_point Expires;
-    };
-    void DropExpired(std::chrono::steady_clock::time_point now);
-
+    storage::ConnectionPool& m_pool;
     std::chrono::seconds m_lifetime;
-    std::mutex m_mutex;
-    std::map<std::string, Entry> m_tickets;
 };
 
 } // namespace appsv

@@ -116,22 +116,39 @@ bool AccountRepository::DeleteUser(std::string_view userId)
     return deleted;
 }
 
-std::optional<UserAccount> AccountRepository::Authenticate(std::string_view userId, std::string_view password)
+std::optional<Credentials> AccountRepository::FindCredentials(std::string_view userId)
 {
-    static const std::string decoy = HashPassword("decoy password");
     Result result = m_connection.Query(
         "SELECT USER_ID, NAME, GROUP_ID, ACTIVE, PASSWORD_HASH FROM USERS WHERE USER_ID = ?", { userId });
-    if (result.Rows.empty()) {
-        VerifyPassword(decoy, password);
+    if (result.Rows.empty())
+        return std::nullopt;
+    const Row& row = result.Rows.front();
+    return Credentials { UserFrom(row), row.Text("PASSWORD_HASH") };
+}
+
+std::optional<UserAccount> AccountRepository::Authenticate(std::string_view userId, std::string_view password)
+{
+    const std::optional<Credentials> found = FindCredentials(userId);
+    if (!found) {
+        VerifyPassword(DecoyHash(), password);
         return std::nullopt;
     }
-    const Row& row = result.Rows.front();
-    if (!VerifyPassword(row.Text("PASSWORD_HASH"), password))
+    if (!VerifyPassword(found->PasswordHash, password) || !found->User.Active)
         return std::nullopt;
-    UserAccount user = UserFrom(row);
-    if (!user.Active)
-        return std::nullopt;
-    return user;
+    return found->User;
+}
+
+std::string AccountRepository::DecoyHash()
+{
+    Result result = m_connection.Query("SELECT VALUE FROM AUTH_SETTING WHERE NAME = 'DECOY_HASH'");
+    return result.Rows.empty() ? std::string() : result.Rows.front().Text("VALUE");
+}
+
+void AccountRepository::SetDecoyHash(std::string_view hash)
+{
+    m_connection.Execute("INSERT INTO AUTH_SETTING (NAME, VALUE) VALUES ('DECOY_HASH', ?)"
+                         " ON CONFLICT (NAME) DO UPDATE SET VALUE = excluded.VALUE",
+        { hash });
 }
 
 void AccountRepository::AddToCompany(std::string_view userId, std::string_view companyId)

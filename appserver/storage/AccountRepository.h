@@ -29,6 +29,12 @@ struct UserAccount {
     bool Active = true;
 };
 
+// What a password login checks: the account and its stored hash.
+struct Credentials {
+    UserAccount User;
+    std::string PasswordHash;
+};
+
 enum class RightsSubject : char { User = 'U', Group = 'G' };
 
 // The rights of one user or group for one program: POWER_DATA and EX_POWER as
@@ -63,13 +69,22 @@ public:
     bool SetPassword(std::string_view userId, std::string_view password, HashCost cost = HashCost::Interactive);
     bool SetActive(std::string_view userId, bool active);
     std::optional<UserAccount> FindUser(std::string_view userId);
+    std::optional<Credentials> FindCredentials(std::string_view userId);
     std::vector<UserAccount> Users();
     // Removes the user with his memberships and own rights rows; his change
     // history stays (it names him by ID). False when there is no such user.
     bool DeleteUser(std::string_view userId);
     // The user when the password matches and the account is active. An
-    // unknown user costs the same hash check, so timing tells nothing.
+    // unknown user is checked against the decoy hash, so timing tells
+    // nothing. The server checks passwords itself, without holding a
+    // connection while the hash runs; this is for tools.
     std::optional<UserAccount> Authenticate(std::string_view userId, std::string_view password);
+
+    // The hash an unknown user's password is checked against: made once for
+    // the database at the users' cost, so that every server reads it
+    // instead of computing it. Empty when none is stored.
+    std::string DecoyHash();
+    void SetDecoyHash(std::string_view hash);
 
     void AddToCompany(std::string_view userId, std::string_view companyId);
     bool IsInCompany(std::string_view userId, std::string_view companyId);

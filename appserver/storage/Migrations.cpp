@@ -203,9 +203,42 @@ CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
     FOR EACH ROW EXECUTE FUNCTION change_history_no_update();
 )SQL";
 
+// Version 3: the login's shared state, so that every daemon on one database
+// sees the same sessions and the same throttling. Tickets are kept only as
+// their SHA-256 (hexadecimal); times are Unix milliseconds. A failure row's
+// SUBJECT_KIND is 'U' (the user ID as given, known or not) or 'P' (the peer
+// address). AUTH_SETTING holds the decoy hash an unknown user is checked
+// against.
+constexpr const char* kLoginState = R"SQL(
+CREATE TABLE LOGIN_TICKET (
+    TICKET_HASH BYTES(64) NOT NULL PRIMARY KEY,
+    USER_ID BYTES(10) NOT NULL REFERENCES USERS (USER_ID) ON DELETE CASCADE,
+    COMPANY_ID BYTES(10) NOT NULL REFERENCES COMPANY (COMPANY_ID) ON DELETE CASCADE,
+    EXPIRES INT64 NOT NULL
+);
+CREATE INDEX LOGIN_TICKET_USER ON LOGIN_TICKET (USER_ID);
+CREATE INDEX LOGIN_TICKET_EXPIRES ON LOGIN_TICKET (EXPIRES);
+
+CREATE TABLE LOGIN_FAILURE (
+    SUBJECT_KIND BYTES(1) NOT NULL CHECK (SUBJECT_KIND IN ('U', 'P')),
+    SUBJECT BYTES(64) NOT NULL,
+    FAILURES INT64 NOT NULL DEFAULT 0,
+    LAST_ATTEMPT INT64 NOT NULL DEFAULT 0,
+    NEXT_ALLOWED INT64 NOT NULL DEFAULT 0,
+    LOCKED BYTES(1) NOT NULL DEFAULT 'N' CHECK (LOCKED IN ('Y', 'N')),
+    PRIMARY KEY (SUBJECT_KIND, SUBJECT)
+);
+
+CREATE TABLE AUTH_SETTING (
+    NAME BYTES(20) NOT NULL PRIMARY KEY,
+    VALUE BYTES(255) NOT NULL
+);
+)SQL";
+
 constexpr Migration kMigrations[] = {
     { 1, "base schema", kBaseSchema },
     { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
+    { 3, "login tickets, failures and decoy", kLoginState },
 };
 
 } // namespace

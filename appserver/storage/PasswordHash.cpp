@@ -43,6 +43,14 @@ std::string HashPassword(std::string_view password, HashCost cost)
     return out;
 }
 
+std::string NewDecoyHash(HashCost cost)
+{
+    EnsureSodium();
+    unsigned char bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    return HashPassword(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes), cost);
+}
+
 bool VerifyPassword(std::string_view hash, std::string_view password)
 {
     EnsureSodium();

@@ -14,6 +14,10 @@ enum class HashCost : unsigned char { Interactive, Moderate, Minimal };
 // library cannot hash (out of memory).
 std::string HashPassword(std::string_view password, HashCost cost = HashCost::Interactive);
 
+// The hash of a random password nobody knows, at the cost given: what an
+// unknown user's password is checked against.
+std::string NewDecoyHash(HashCost cost = HashCost::Interactive);
+
 // True when the password matches the hash; false for a wrong password and for
 // a malformed or empty hash.
 bool VerifyPassword(std::string_view hash, std::string_view password);

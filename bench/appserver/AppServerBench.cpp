@@ -1,21 +1,12 @@
 // Round trips and sustained applies of the application server, in process
 // and over TCP to the daemon, on SQLite and on PostgreSQL, and pgbench's
 // figure for an equivalent single-row update on the same PostgreSQL.
+#include "bench/appserver/BenchSite.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
-#include "tests/appserver/storage/PgCluster.h"
-
-#include "appserver/server/InstalledServer.h"
-#include "appserver/storage/AccountRepository.h"
-#include "appserver/storage/Connection.h"
-#include "appserver/storage/DeclaredTables.h"
-#include "appserver/storage/ParamRecord.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -23,38 +14,9 @@ namespace {
 
 using namespace appsv::testing;
 
-constexpr int kMaxClients = 32;
-
-std::string CompanyOf(int client)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "BENCH%02d", client);
-    return name;
-}
-
-// Companies BENCH00.. with one record each, so that clients never conflict.
-void AddBenchCompanies()
-{
-    auto db = appsv::storage::Connection::Open(appsv::ReadInstalledServer().Database);
-    appsv::storage::Transaction transaction(*db);
-    appsv::storage::AccountRepository accounts(*db);
-    appsv::storage::ParamRecordRepository records(*db, appsv::storage::DeclaredTable("WOPMB"),
-                                                  appsv::storage::ChangeAuthor{"ADMIN", "WOPI27", "bench"});
-    for (int i = 0; i < kMaxClients; ++i) {
-        const std::string company = CompanyOf(i);
-        accounts.AddCompany({company, company, company + "DB"});
-        accounts.AddToCompany("ADMIN", company);
-        appsv::storage::ParamRecord record(appsv::storage::DeclaredTable("WOPMB"));
-        for (const char* field : {"MB001", "MB002", "MB011"})
-            record.Set(field, "Y");
-        record.Set("COMPANY", company);
-        record.Set("CREATOR", "ADMIN");
-        record.Set("USR_GROUP", "ADMIN");
-        record.Set("FLAG", 1.0);
-        records.Insert(record);
-    }
-    transaction.Commit();
-}
+using appsv::bench::AddBenchCompanies;
+using appsv::bench::CompanyOf;
+using appsv::bench::kMaxClients;
 
 // One installation and daemon per backend for the whole run.
 struct Site {
@@ -148,38 +110,12 @@ void BM_PgBenchUpdate(benchmark::State& state)
     Site& site = SiteFor(true);
     if (!site.Skip.empty())
         return state.SkipWithError(site.Skip.c_str());
-    std::string reason;
-    const PgServer* server = SharedPgServer(reason);
-    const auto db = appsv::ReadInstalledServer().Database;
-    std::string pgbench;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql"))
-        if (std::filesystem::exists(entry.path() / "bin/pgbench"))
-            pgbench = (entry.path() / "bin/pgbench").string();
-    if (pgbench.empty() || !server)
-        return state.SkipWithError("pgbench is not installed");
-    const std::string script = site.Install().Folder() + "/update.sql";
-    std::ofstream(script) << "\\set c :client_id\n"
-                             "BEGIN;\n"
-                             "UPDATE wopmb SET mb001 = CASE WHEN mb001 = 'Y'::bytea THEN 'N'::bytea ELSE 'Y'::bytea END,"
-                             " flag = flag + 1 WHERE company = convert_to('BENCH' || lpad(:c::text, 2, '0'), 'UTF8')"
-                             " AND flag = (SELECT flag FROM wopmb WHERE company = convert_to('BENCH' || lpad(:c::text, 2, '0'), 'UTF8'));\n"
-                             "COMMIT;\n";
-    const int clients = static_cast<int>(state.range(0));
-    const std::string command = "PGPASSWORD='" + server->Password + "' " + pgbench + " -n -h " + server->Host + " -p "
-                                + std::to_string(server->Port) + " -U " + server->User + " -c " + std::to_string(clients)
-                                + " -j " + std::to_string(clients) + " -T 5 -f " + script + " " + db.Database + " 2>&1";
+    std::string problem;
     double tps = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        char line[512];
-        while (pipe && fgets(line, sizeof line, pipe))
-            if (std::sscanf(line, "tps = %lf", &tps) == 1)
-                break;
-        if (pipe)
-            pclose(pipe);
-    }
+    for (auto _ : state)
+        tps = appsv::bench::PgBenchTps(site.Install().Folder(), static_cast<int>(state.range(0)), 5, "simple", problem);
     if (tps == 0)
-        return state.SkipWithError("pgbench reported no tps");
+        return state.SkipWithError(problem.c_str());
     state.counters["tps"] = tps;
 }
 BENCHMARK(BM_PgBenchUpdate)->ArgNames({"clients"})->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->Unit(benchmark::kSecond);

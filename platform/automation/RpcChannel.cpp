@@ -81,10 +81,63 @@ void RpcChannel::Connect(const std::string& host, std::uint16_t port)
                         + (inTime ? ec.message() : std::string("no answer within the connect time-out")));
     }
     m_socket.set_option(asio::ip::tcp::no_delay(true), ec);
+    Handshake(deadline);
     m_connected = true;
     m_root = std::make_shared<RemoteDispatch>(shared_from_this(), kRootObjectId);
     std::lock_guard proxies(m_proxyMutex);
     m_proxies[kRootObjectId] = m_root;
+}
+
+void RpcChannel::Handshake(Clock::time_point deadline)
+{
+    if (m_settings.TlsTrustFile.empty())
+        return;
+    asio::ssl::context context(asio::ssl::context::tls_client);
+    context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
+                        | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1
+                        | asio::ssl::context::no_tlsv1_1);
+    // The installation's copy of the server's certificate is the only one trusted.
+    asio::error_code ec;
+    context.load_verify_file(m_settings.TlsTrustFile, ec);
+    if (ec) {
+        CloseSocket();
+        throw ERpcError("Cannot connect to " + m_peer + ": cannot read the server certificate '"
+                        + m_settings.TlsTrustFile + "': " + ec.message());
+    }
+    context.set_verify_mode(asio::ssl::verify_peer | asio::ssl::verify_fail_if_no_peer_cert);
+    m_tlsContext.emplace(std::move(context));
+    m_tls.emplace(m_socket, *m_tlsContext);
+    std::size_t unused = 0;
+    const bool inTime = RunUntil(
+        [&](auto handler) {
+            m_tls->async_handshake(asio::ssl::stream_base::client,
+                                   [handler](asio::error_code result) mutable { handler(result, 0); });
+        },
+        [this] { CancelSocket(); }, deadline, ec, unused);
+    if (!inTime || ec) {
+        CloseSocket();
+        throw ERpcError("Cannot connect to " + m_peer + ": "
+                        + (inTime ? "TLS handshake failed: " + ec.message()
+                                  : std::string("no TLS handshake within the connect time-out")));
+    }
+}
+
+template <typename Handler>
+void RpcChannel::ReadSome(asio::mutable_buffer buffer, Handler handler)
+{
+    if (m_tls)
+        m_tls->async_read_some(buffer, std::move(handler));
+    else
+        m_socket.async_read_some(buffer, std::move(handler));
+}
+
+template <typename Handler>
+void RpcChannel::Write(const std::string& frame, Handler handler)
+{
+    if (m_tls)
+        asio::async_write(*m_tls, asio::buffer(frame), std::move(handler));
+    else
+        asio::async_write(m_socket, asio::buffer(frame), std::move(handler));
 }
 
 void RpcChannel::Close()
@@ -120,9 +173,9 @@ Variant RpcChannel::Invoke(std::uint64_t object, const std::string& member, Disp
                         + (m_peer.empty() ? std::string("a server") : m_peer));
     const Clock::time_point deadline = Clock::now() + m_settings.CallTimeout;
     for (const RpcRelease& release : TakeReleases())
-        SendFrame(EncodeRelease(release), deadline);
+        SendFrame(EncodeReleaseFrame(release, m_settings.MaxFrameSize), deadline);
     const std::uint32_t id = m_nextId++;
-    SendFrame(EncodeRequest(id, object, member, kind, args, *this), deadline);
+    SendFrame(EncodeRequestFrame(id, object, member, kind, args, *this, m_settings.MaxFrameSize), deadline);
     RpcAnswer answer = Await(id, deadline);
     if (answer.Failed)
         throw EOleError(answer.ErrorMessage);
@@ -173,13 +226,12 @@ DispatchRef RpcChannel::IdToObject(std::uint64_t id)
     return proxy;
 }
 
-void RpcChannel::SendFrame(const std::string& payload, Clock::time_point deadline)
+void RpcChannel::SendFrame(const std::string& frame, Clock::time_point deadline)
 {
-    const std::string frame = EncodeFrame(payload, m_settings.MaxFrameSize);
     asio::error_code ec;
     std::size_t written = 0;
     const bool inTime = RunUntil(
-        [&](auto handler) { asio::async_write(m_socket, asio::buffer(frame), handler); }, [this] { CancelSocket(); },
+        [&](auto handler) { Write(frame, handler); }, [this] { CancelSocket(); },
         deadline, ec, written);
     // A frame cut in the middle leaves no stream to continue on.
     if (!inTime)
@@ -195,7 +247,7 @@ RpcAnswer RpcChannel::Await(std::uint32_t id, Clock::time_point deadline)
     while (true) {
         try {
             while (m_decoder.Next(payload)) {
-                RpcInbound message(payload);
+                RpcInbound message(std::move(payload));
                 if (message.Type() != RpcMessageType::Answer)
                     continue;
                 RpcAnswer answer = message.Answer(*this);
@@ -212,7 +264,7 @@ RpcAnswer RpcChannel::Await(std::uint32_t id, Clock::time_point deadline)
         asio::error_code ec;
         std::size_t received = 0;
         const bool inTime = RunUntil(
-            [&](auto handler) { m_socket.async_read_some(asio::buffer(chunk), handler); }, [this] { CancelSocket(); },
+            [&](auto handler) { ReadSome(asio::buffer(chunk), handler); }, [this] { CancelSocket(); },
             deadline, ec, received);
         try {
             m_decoder.Feed(chunk.data(), received);
@@ -244,6 +296,8 @@ void RpcChannel::CloseSocket()
     asio::error_code ec;
     m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
     m_socket.close(ec);
+    m_tls.reset();
+    m_tlsContext.reset();
     m_connected = false;
     m_decoder = RpcFrameDecoder(m_settings.MaxFrameSize);
     std::lock_guard lock(m_proxyMutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcMessage.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,12 +46,18 @@ private:
     std::uint64_t ObjectToId(const DispatchRef& object) override;
     DispatchRef IdToObject(std::uint64_t id) override;
 
-    void SendFrame(const std::string& payload, Clock::time_point deadline);
+    void SendFrame(const std::string& frame, Clock::time_point deadline);
     RpcAnswer Await(std::uint32_t id, Clock::time_point deadline);
     // Runs an asynchronous step to its end; false when the deadline passed
     // first (the step is then cancelled, and may still have moved bytes).
     template <typename Start, typename Cancel>
     bool RunUntil(Start start, Cancel cancel, Clock::time_point deadline, asio::error_code& ec, std::size_t& bytes);
+    // Over TLS: verifies that the server presents the trusted certificate.
+    void Handshake(Clock::time_point deadline);
+    template <typename Handler>
+    void ReadSome(asio::mutable_buffer buffer, Handler handler);
+    template <typename Handler>
+    void Write(const std::string& frame, Handler handler);
     [[noreturn]] void Lost(const std::string& why);
     void CancelSocket();
     void CloseSocket();
@@ -58,6 +66,8 @@ private:
     RpcClientSettings m_settings;
     asio::io_context m_io;
     asio::ip::tcp::socket m_socket{m_io};
+    std::optional<asio::ssl::context> m_tlsContext;
+    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
     RpcFrameDecoder m_decoder;
     std::string m_peer;
     std::atomic<bool> m_connected{false};

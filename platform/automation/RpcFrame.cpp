@@ -6,18 +6,25 @@ namespace plat {
 
 std::string EncodeFrame(std::string_view payload, std::size_t maxFrameSize)
 {
-    if (payload.empty())
-        throw ERpcError("Cannot send an empty frame");
-    if (payload.size() > maxFrameSize || payload.size() > UINT32_MAX)
-        throw ERpcError("Message of " + std::to_string(payload.size()) + " bytes exceeds the frame limit of "
-                        + std::to_string(maxFrameSize) + " bytes");
-    const auto size = static_cast<std::uint32_t>(payload.size());
     std::string frame;
     frame.reserve(kFrameHeaderSize + payload.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        frame += static_cast<char>((size >> shift) & 0xFF);
+    frame.assign(kFrameHeaderSize, '\0');
     frame.append(payload);
+    SealFrame(frame, maxFrameSize);
     return frame;
+}
+
+void SealFrame(std::string& frame, std::size_t maxFrameSize)
+{
+    const std::size_t payload = frame.size() - kFrameHeaderSize;
+    if (payload == 0)
+        throw ERpcError("Cannot send an empty frame");
+    if (payload > maxFrameSize || payload > UINT32_MAX)
+        throw ERpcError("Message of " + std::to_string(payload) + " bytes exceeds the frame limit of "
+                        + std::to_string(maxFrameSize) + " bytes");
+    const auto size = static_cast<std::uint32_t>(payload);
+    for (std::size_t i = 0; i < kFrameHeaderSize; ++i)
+        frame[i] = static_cast<char>((size >> (8 * (kFrameHeaderSize - 1 - i))) & 0xFF);
 }
 
 RpcFrameDecoder::RpcFrameDecoder(std::size_t maxFrameSize)

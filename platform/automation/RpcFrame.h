@@ -14,6 +14,9 @@ constexpr std::size_t kFrameHeaderSize = 4;
 
 // Raises ERpcError when the payload is empty or above maxFrameSize.
 std::string EncodeFrame(std::string_view payload, std::size_t maxFrameSize = kDefaultMaxFrameSize);
+// A frame written in place: `frame` holds kFrameHeaderSize bytes of any
+// value, then the payload; fills in the header, or raises as EncodeFrame.
+void SealFrame(std::string& frame, std::size_t maxFrameSize = kDefaultMaxFrameSize);
 
 // Cuts a byte stream into frame payloads as the bytes arrive, in pieces of
 // any size. Memory held stays within one frame (the limit) plus what one

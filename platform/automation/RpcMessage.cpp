@@ -1,6 +1,9 @@
 #include "platform/automation/RpcMessage.h"
 
+#include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcSettings.h"
+
+#include <algorithm>
 
 namespace plat {
 
@@ -16,90 +19,28 @@ constexpr std::size_t kMaxMessageDepth = 2 * kMaxWireDepth + 8;
     throw ERpcError("Malformed message: " + what);
 }
 
-// Checks a payload before msgpack builds objects from it: a well-formed
-// message never announces more elements than it has bytes, so the
-// library's allocations stay proportional to the bytes received.
-class LimitVisitor : public msgpack::null_visitor {
-public:
-    explicit LimitVisitor(std::size_t budget)
-        : m_budget(budget)
-    {
-    }
-
-    bool start_array(std::uint32_t count) { return Open(count, "array"); }
-    bool end_array() { return Close(); }
-    bool start_map(std::uint32_t count) { return Open(2 * static_cast<std::uint64_t>(count), "map"); }
-    bool end_map() { return Close(); }
-    void parse_error(std::size_t, std::size_t errorOffset)
-    {
-        m_problem = "invalid msgpack byte at offset " + std::to_string(errorOffset);
-    }
-    void insufficient_bytes(std::size_t, std::size_t errorOffset)
-    {
-        m_problem = "message cut short at offset " + std::to_string(errorOffset);
-    }
-
-    const std::string& Problem() const { return m_problem; }
-
-private:
-    bool Open(std::uint64_t count, const char* kind)
-    {
-        m_elements += count;
-        if (m_elements > m_budget) {
-            m_problem = std::string(kind) + " of " + std::to_string(count) + " elements exceeds the message size";
-            return false;
-        }
-        if (++m_depth > kMaxMessageDepth) {
-            m_problem = "nested deeper than " + std::to_string(kMaxMessageDepth) + " levels";
-            return false;
-        }
-        return true;
-    }
-
-    bool Close()
-    {
-        --m_depth;
-        return true;
-    }
-
-    std::size_t m_budget;
-    std::uint64_t m_elements = 0;
-    std::size_t m_depth = 0;
-    std::string m_problem;
-};
-
-msgpack::object_handle ParseChecked(std::string_view payload)
+std::uint64_t ReadUnsigned(WireReader& reader, std::uint64_t max, const std::string& where)
 {
-    LimitVisitor limits(payload.size());
-    std::size_t offset = 0;
-    const bool parsed = msgpack::parse(payload.data(), payload.size(), offset, limits);
-    if (!parsed)
-        Malformed(limits.Problem().empty() ? "unreadable msgpack" : limits.Problem());
-    if (offset != payload.size())
-        Malformed(std::to_string(payload.size() - offset) + " bytes after the message at offset "
-                  + std::to_string(offset));
-    return msgpack::unpack(payload.data(), payload.size());
-}
-
-std::uint64_t ReadUnsigned(const msgpack::object& object, std::uint64_t max, const std::string& where)
-{
-    if (object.type != msgpack::type::POSITIVE_INTEGER || object.via.u64 > max)
+    const WireItem item = reader.Next();
+    if (item.Type != WireItem::Kind::Unsigned || item.Unsigned > max)
         Malformed(where + " is not an unsigned integer up to " + std::to_string(max));
-    return object.via.u64;
+    return item.Unsigned;
 }
 
-std::string ReadText(const msgpack::object& object, const std::string& where)
+std::string ReadText(WireReader& reader, const std::string& where)
 {
-    if (object.type != msgpack::type::STR)
+    const WireItem item = reader.Next();
+    if (item.Type != WireItem::Kind::Str)
         Malformed(where + " is not a string");
-    return std::string(object.via.str.ptr, object.via.str.size);
+    return std::string(item.Bytes);
 }
 
-const msgpack::object_array& ReadArray(const msgpack::object& object, const std::string& where)
+std::uint32_t ReadArray(WireReader& reader, const std::string& where)
 {
-    if (object.type != msgpack::type::ARRAY)
+    const WireItem item = reader.Next();
+    if (item.Type != WireItem::Kind::Array)
         Malformed(where + " is not an array");
-    return object.via.array;
+    return item.Count;
 }
 
 void PackText(WirePacker& packer, const std::string& text)
@@ -108,17 +49,9 @@ void PackText(WirePacker& packer, const std::string& text)
     packer.pack_str_body(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
-std::string Payload(const msgpack::sbuffer& buffer)
+void WriteRequest(WireBuffer& buffer, std::uint32_t id, std::uint64_t object, const std::string& member,
+                  DispatchKind kind, const std::vector<Variant>& args, WireObjectMapper& mapper)
 {
-    return std::string(buffer.data(), buffer.size());
-}
-
-} // namespace
-
-std::string EncodeRequest(std::uint32_t id, std::uint64_t object, const std::string& member, DispatchKind kind,
-                          const std::vector<Variant>& args, WireObjectMapper& mapper)
-{
-    msgpack::sbuffer buffer;
     WirePacker packer(buffer);
     packer.pack_array(4);
     packer.pack_uint8(static_cast<std::uint8_t>(RpcMessageType::Request));
@@ -136,12 +69,10 @@ std::string EncodeRequest(std::uint32_t id, std::uint64_t object, const std::str
             refs.push_back(static_cast<std::uint32_t>(i));
     }
     packer.pack(refs);
-    return Payload(buffer);
 }
 
-std::string EncodeAnswer(const RpcAnswer& answer, WireObjectMapper& mapper)
+void WriteAnswer(WireBuffer& buffer, const RpcAnswer& answer, WireObjectMapper& mapper)
 {
-    msgpack::sbuffer buffer;
     WirePacker packer(buffer);
     packer.pack_array(4);
     packer.pack_uint8(static_cast<std::uint8_t>(RpcMessageType::Answer));
@@ -151,7 +82,7 @@ std::string EncodeAnswer(const RpcAnswer& answer, WireObjectMapper& mapper)
         PackText(packer, answer.ErrorClass);
         PackText(packer, answer.ErrorMessage);
         packer.pack_nil();
-        return Payload(buffer);
+        return;
     }
     packer.pack_nil();
     packer.pack_array(2);
@@ -159,12 +90,10 @@ std::string EncodeAnswer(const RpcAnswer& answer, WireObjectMapper& mapper)
     packer.pack_array(static_cast<std::uint32_t>(answer.RefValues.size()));
     for (const Variant& value : answer.RefValues)
         PackVariant(buffer, value, mapper);
-    return Payload(buffer);
 }
 
-std::string EncodeRelease(const RpcRelease& release)
+void WriteRelease(WireBuffer& buffer, const RpcRelease& release)
 {
-    msgpack::sbuffer buffer;
     WirePacker packer(buffer);
     packer.pack_array(3);
     packer.pack_uint8(static_cast<std::uint8_t>(RpcMessageType::Notification));
@@ -172,49 +101,115 @@ std::string EncodeRelease(const RpcRelease& release)
     packer.pack_array(2);
     packer.pack_uint64(release.Object);
     packer.pack_uint64(release.Count);
-    return Payload(buffer);
 }
 
-RpcInbound::RpcInbound(std::string_view payload)
-    : m_handle(ParseChecked(payload))
+// A message written behind room for its frame header, then sealed.
+template <typename Write>
+std::string Framed(std::size_t maxFrameSize, Write write)
 {
-    const msgpack::object_array& message = ReadArray(m_handle.get(), "message");
-    if (message.size < 3)
-        Malformed("message has " + std::to_string(message.size) + " elements");
-    const std::uint64_t type = ReadUnsigned(message.ptr[0], 2, "message type");
+    WireBuffer buffer;
+    buffer.Bytes.assign(kFrameHeaderSize, '\0');
+    write(buffer);
+    SealFrame(buffer.Bytes, maxFrameSize);
+    return std::move(buffer.Bytes);
+}
+
+template <typename Write>
+std::string Bare(Write write)
+{
+    WireBuffer buffer;
+    write(buffer);
+    return std::move(buffer.Bytes);
+}
+
+} // namespace
+
+std::string EncodeRequest(std::uint32_t id, std::uint64_t object, const std::string& member, DispatchKind kind,
+                          const std::vector<Variant>& args, WireObjectMapper& mapper)
+{
+    return Bare([&](WireBuffer& b) { WriteRequest(b, id, object, member, kind, args, mapper); });
+}
+
+std::string EncodeAnswer(const RpcAnswer& answer, WireObjectMapper& mapper)
+{
+    return Bare([&](WireBuffer& b) { WriteAnswer(b, answer, mapper); });
+}
+
+std::string EncodeRelease(const RpcRelease& release)
+{
+    return Bare([&](WireBuffer& b) { WriteRelease(b, release); });
+}
+
+std::string EncodeRequestFrame(std::uint32_t id, std::uint64_t object, const std::string& member, DispatchKind kind,
+                               const std::vector<Variant>& args, WireObjectMapper& mapper, std::size_t maxFrameSize)
+{
+    return Framed(maxFrameSize, [&](WireBuffer& b) { WriteRequest(b, id, object, member, kind, args, mapper); });
+}
+
+std::string EncodeAnswerFrame(const RpcAnswer& answer, WireObjectMapper& mapper, std::size_t maxFrameSize)
+{
+    return Framed(maxFrameSize, [&](WireBuffer& b) { WriteAnswer(b, answer, mapper); });
+}
+
+std::string EncodeReleaseFrame(const RpcRelease& release, std::size_t maxFrameSize)
+{
+    return Framed(maxFrameSize, [&](WireBuffer& b) { WriteRelease(b, release); });
+}
+
+RpcInbound::RpcInbound(std::string bytes, std::size_t budget, std::size_t begin)
+    : m_bytes(std::move(bytes))
+    , m_begin(std::min(begin, m_bytes.size()))
+{
+    {
+        WireReader whole(Payload());
+        CheckWireValue(whole, kMaxMessageDepth, budget);
+        if (!whole.AtEnd())
+            Malformed(std::to_string(whole.Remaining()) + " bytes after the message at offset "
+                      + std::to_string(whole.Offset()));
+    }
+    WireReader reader(Payload());
+    const WireItem message = reader.Next();
+    if (message.Type != WireItem::Kind::Array)
+        Malformed("message is not an array");
+    if (message.Count < 3)
+        Malformed("message has " + std::to_string(message.Count) + " elements");
+    const std::uint64_t type = ReadUnsigned(reader, 2, "message type");
     m_type = static_cast<RpcMessageType>(type);
     const std::uint32_t expected = m_type == RpcMessageType::Notification ? 3 : 4;
-    if (message.size != expected)
-        Malformed("message of type " + std::to_string(type) + " has " + std::to_string(message.size)
+    if (message.Count != expected)
+        Malformed("message of type " + std::to_string(type) + " has " + std::to_string(message.Count)
                   + " elements, expected " + std::to_string(expected));
     if (m_type == RpcMessageType::Notification) {
-        m_method = ReadText(message.ptr[1], "notification method");
-        return;
+        m_method = ReadText(reader, "notification method");
+    } else {
+        m_id = static_cast<std::uint32_t>(ReadUnsigned(reader, UINT32_MAX, "message id"));
+        if (m_type == RpcMessageType::Request)
+            m_method = ReadText(reader, "request method");
     }
-    m_id = static_cast<std::uint32_t>(ReadUnsigned(message.ptr[1], UINT32_MAX, "message id"));
-    if (m_type == RpcMessageType::Request)
-        m_method = ReadText(message.ptr[2], "request method");
+    m_restAt = reader.Offset();
 }
 
 RpcRequest RpcInbound::Request(WireObjectMapper& mapper) const
 {
     if (m_type != RpcMessageType::Request || m_method != kInvokeMethod)
         Malformed("expected an \"" + std::string(kInvokeMethod) + "\" request, got method \"" + m_method + "\"");
-    const msgpack::object_array& params = Params(5);
+    WireReader reader = Rest();
+    Params(reader, 5);
     RpcRequest request;
     request.Id = m_id;
-    request.Object = ReadUnsigned(params.ptr[0], UINT64_MAX, "object id");
-    request.Member = ReadText(params.ptr[1], "member name");
+    request.Object = ReadUnsigned(reader, UINT64_MAX, "object id");
+    request.Member = ReadText(reader, "member name");
     request.Kind = static_cast<DispatchKind>(
-        ReadUnsigned(params.ptr[2], static_cast<std::uint64_t>(DispatchKind::PropertyPut), "call kind"));
-    const msgpack::object_array& args = ReadArray(params.ptr[3], "args");
-    for (std::uint32_t i = 0; i < args.size; ++i)
-        request.Args.push_back(UnpackVariant(args.ptr[i], mapper, "args[" + std::to_string(i) + "]"));
-    const msgpack::object_array& refs = ReadArray(params.ptr[4], "refs");
-    for (std::uint32_t i = 0; i < refs.size; ++i) {
+        ReadUnsigned(reader, static_cast<std::uint64_t>(DispatchKind::PropertyPut), "call kind"));
+    const std::uint32_t args = ReadArray(reader, "args");
+    request.Args.reserve(args);
+    for (std::uint32_t i = 0; i < args; ++i)
+        request.Args.push_back(ReadVariant(reader, mapper, "args[" + std::to_string(i) + "]"));
+    const std::uint32_t refs = ReadArray(reader, "refs");
+    for (std::uint32_t i = 0; i < refs; ++i) {
         const std::string where = "refs[" + std::to_string(i) + "]";
-        const auto index = static_cast<std::uint32_t>(ReadUnsigned(refs.ptr[i], UINT32_MAX, where));
-        if (index >= args.size || (!request.Refs.empty() && index <= request.Refs.back()))
+        const auto index = static_cast<std::uint32_t>(ReadUnsigned(reader, UINT32_MAX, where));
+        if (index >= args || (!request.Refs.empty() && index <= request.Refs.back()))
             Malformed(where + " = " + std::to_string(index) + " is not an ascending argument index");
         request.Refs.push_back(index);
     }
@@ -227,23 +222,26 @@ RpcAnswer RpcInbound::Answer(WireObjectMapper& mapper) const
         Malformed("expected an answer");
     RpcAnswer answer;
     answer.Id = m_id;
-    const msgpack::object& error = Element(2);
-    if (error.type != msgpack::type::NIL) {
-        const msgpack::object_array& parts = ReadArray(error, "error");
-        if (parts.size != 2)
-            Malformed("error has " + std::to_string(parts.size) + " elements, expected 2");
+    WireReader reader = Rest();
+    WireReader peek = reader;
+    if (peek.Next().Type != WireItem::Kind::Nil) {
+        const std::uint32_t parts = ReadArray(reader, "error");
+        if (parts != 2)
+            Malformed("error has " + std::to_string(parts) + " elements, expected 2");
         answer.Failed = true;
-        answer.ErrorClass = ReadText(parts.ptr[0], "error class");
-        answer.ErrorMessage = ReadText(parts.ptr[1], "error message");
+        answer.ErrorClass = ReadText(reader, "error class");
+        answer.ErrorMessage = ReadText(reader, "error message");
         return answer;
     }
-    const msgpack::object_array& result = ReadArray(Element(3), "result");
-    if (result.size != 2)
-        Malformed("result has " + std::to_string(result.size) + " elements, expected 2");
-    answer.Result = UnpackVariant(result.ptr[0], mapper, "result");
-    const msgpack::object_array& refs = ReadArray(result.ptr[1], "refValues");
-    for (std::uint32_t i = 0; i < refs.size; ++i)
-        answer.RefValues.push_back(UnpackVariant(refs.ptr[i], mapper, "refValues[" + std::to_string(i) + "]"));
+    reader = peek;
+    const std::uint32_t result = ReadArray(reader, "result");
+    if (result != 2)
+        Malformed("result has " + std::to_string(result) + " elements, expected 2");
+    answer.Result = ReadVariant(reader, mapper, "result");
+    const std::uint32_t refs = ReadArray(reader, "refValues");
+    answer.RefValues.reserve(refs);
+    for (std::uint32_t i = 0; i < refs; ++i)
+        answer.RefValues.push_back(ReadVariant(reader, mapper, "refValues[" + std::to_string(i) + "]"));
     return answer;
 }
 
@@ -251,22 +249,17 @@ RpcRelease RpcInbound::Release() const
 {
     if (m_type != RpcMessageType::Notification || m_method != kReleaseMethod)
         Malformed("expected a \"" + std::string(kReleaseMethod) + "\" notification, got \"" + m_method + "\"");
-    const msgpack::object_array& params = Params(2);
-    return RpcRelease{ReadUnsigned(params.ptr[0], UINT64_MAX, "object id"),
-                      ReadUnsigned(params.ptr[1], UINT64_MAX, "release count")};
+    WireReader reader = Rest();
+    Params(reader, 2);
+    const std::uint64_t object = ReadUnsigned(reader, UINT64_MAX, "object id");
+    return RpcRelease{object, ReadUnsigned(reader, UINT64_MAX, "release count")};
 }
 
-const msgpack::object& RpcInbound::Element(std::uint32_t index) const
+void RpcInbound::Params(WireReader& reader, std::uint32_t expectedSize) const
 {
-    return m_handle.get().via.array.ptr[index];
-}
-
-const msgpack::object_array& RpcInbound::Params(std::uint32_t expectedSize) const
-{
-    const msgpack::object_array& params = ReadArray(Element(m_type == RpcMessageType::Notification ? 2 : 3), "params");
-    if (params.size != expectedSize)
-        Malformed("params have " + std::to_string(params.size) + " elements, expected " + std::to_string(expectedSize));
-    return params;
+    const std::uint32_t params = ReadArray(reader, "params");
+    if (params != expectedSize)
+        Malformed("params have " + std::to_string(params) + " elements, expected " + std::to_string(expectedSize));
 }
 
 } // namespace plat

@@ -52,11 +52,19 @@ std::string EncodeRequest(std::uint32_t id, std::uint64_t object, const std::str
                           const std::vector<Variant>& args, WireObjectMapper& mapper);
 std::string EncodeAnswer(const RpcAnswer& answer, WireObjectMapper& mapper);
 std::string EncodeRelease(const RpcRelease& release);
+// The same messages as whole frames, written in one buffer (RpcFrame.h).
+std::string EncodeRequestFrame(std::uint32_t id, std::uint64_t object, const std::string& member, DispatchKind kind,
+                               const std::vector<Variant>& args, WireObjectMapper& mapper, std::size_t maxFrameSize);
+std::string EncodeAnswerFrame(const RpcAnswer& answer, WireObjectMapper& mapper, std::size_t maxFrameSize);
+std::string EncodeReleaseFrame(const RpcRelease& release, std::size_t maxFrameSize);
 
-// One received message. Malformed input raises ERpcError naming the element.
+// One received message, read in place from its bytes. Malformed input raises
+// ERpcError naming the element. The whole message is walked first: one whose
+// variants would take more than `budget` bytes is refused before any is built.
+// The message starts at `begin` of `bytes` (a received frame keeps its header).
 class RpcInbound {
 public:
-    explicit RpcInbound(std::string_view payload);
+    explicit RpcInbound(std::string bytes, std::size_t budget = SIZE_MAX, std::size_t begin = 0);
 
     RpcMessageType Type() const { return m_type; }
     // 0 for a notification, or when a malformed message had no readable id.
@@ -68,10 +76,14 @@ public:
     RpcRelease Release() const;
 
 private:
-    const msgpack::object& Element(std::uint32_t index) const;
-    const msgpack::object_array& Params(std::uint32_t expectedSize) const;
+    // A reader at the element after the method (request, notification) or the id (answer).
+    WireReader Rest() const { return WireReader(Payload(), m_restAt); }
+    std::string_view Payload() const { return std::string_view(m_bytes).substr(m_begin); }
+    void Params(WireReader& reader, std::uint32_t expectedSize) const;
 
-    msgpack::object_handle m_handle;
+    std::string m_bytes;
+    std::size_t m_begin;
+    std::size_t m_restAt = 0;
     RpcMessageType m_type = RpcMessageType::Request;
     std::uint32_t m_id = 0;
     std::string m_method;

@@ -1,12 +1,13 @@
 #include "platform/automation/RpcObjectTable.h"
 
 #include "platform/automation/RpcMessage.h"
-#include "platform/core/Exception.h"
+#include "platform/automation/RpcSettings.h"
 
 namespace plat {
 
-RpcObjectTable::RpcObjectTable()
-    : m_nextId(kRootObjectId + 1)
+RpcObjectTable::RpcObjectTable(std::size_t maxObjects)
+    : m_maxObjects(maxObjects)
+    , m_nextId(kRootObjectId + 1)
 {
 }
 
@@ -25,6 +26,9 @@ std::uint64_t RpcObjectTable::ObjectToId(const DispatchRef& object)
         ++m_byId[known->second].Sent;
         return known->second;
     }
+    if (m_byId.size() >= m_maxObjects)
+        throw ERpcLimit("The connection holds " + std::to_string(m_byId.size())
+                        + " objects, the most the server allows");
     const std::uint64_t id = m_nextId++;
     m_byObject[object.get()] = id;
     m_byId[id] = Entry{object, 1};

@@ -13,7 +13,9 @@ namespace plat {
 // an answer that hands the object out again then leaves it alive).
 class RpcObjectTable : public WireObjectMapper {
 public:
-    RpcObjectTable();
+    // A table holds at most maxObjects, its root included; handing out one
+    // more raises ERpcLimit.
+    explicit RpcObjectTable(std::size_t maxObjects);
     ~RpcObjectTable() override;
 
     // The connection's first object, under kRootObjectId.
@@ -25,6 +27,8 @@ public:
     void Release(std::uint64_t id, std::uint64_t count);
     void Clear();
     std::size_t Size() const { return m_byId.size(); }
+    // Applies to the objects handed out from now on.
+    void SetLimit(std::size_t maxObjects) { m_maxObjects = maxObjects; }
 
 private:
     struct Entry {
@@ -34,6 +38,7 @@ private:
 
     std::unordered_map<std::uint64_t, Entry> m_byId;
     std::unordered_map<const IDispatch*, std::uint64_t> m_byObject;
+    std::size_t m_maxObjects;
     std::uint64_t m_nextId;
 };
 

@@ -2,63 +2,163 @@
 
 #include "platform/automation/RpcSession.h"
 
+#include <atomic>
 #include <list>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace plat {
 
-struct RpcServer::Impl {
-    struct Connection {
-        std::shared_ptr<RpcSession> Session;
-        std::thread Thread;
-    };
+namespace {
 
+// After a failed accept that is not the client's fault (no memory, no buffers).
+constexpr std::chrono::milliseconds kAcceptPause{50};
+// Descriptors kept free for what serving needs besides sockets: database
+// connections, the log file, libraries loaded late.
+constexpr int kDescriptorReserve = 16;
+
+// The lowest descriptor a connection may not have; descriptors are handed
+// out lowest first, so a socket at or above it leaves less than the reserve.
+int DescriptorCeiling()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(limit.rlim_cur) - kDescriptorReserve;
+}
+
+bool OutOfDescriptors(const asio::error_code& ec)
+{
+    return ec == asio::error::no_descriptors || ec.value() == ENFILE;
+}
+
+} // namespace
+
+struct RpcServer::Impl {
     RpcServerSettings Settings;
     RootFactory Factory;
     RpcServer::Log LogLine;
-    asio::io_context Io;
-    asio::ip::tcp::acceptor Acceptor{Io};
-    std::thread AcceptThread;
+    // One event loop per thread, each running the connections it was given
+    // from accept to close: the thread that sees a connection's bytes also
+    // runs its call, with no hand-over between threads. Io is the first; it
+    // also runs the acceptor.
+    asio::io_context Io{1};
+    std::vector<std::unique_ptr<asio::io_context>> MoreIo;
+    std::size_t NextIo = 0;
+    // The acceptor's handlers and Stop's closing of it run one at a time.
+    asio::strand<asio::io_context::executor_type> AcceptStrand{Io.get_executor()};
+    asio::ip::tcp::acceptor Acceptor{AcceptStrand};
+    asio::steady_timer Pause{AcceptStrand};
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+    std::vector<std::thread> Threads;
     std::uint16_t BoundPort = 0;
     bool Started = false;
-    mutable std::mutex Mutex;
-    std::list<Connection> Connections;
+    // Held open so that a connection can still be accepted and told why it is
+    // refused when the process has no descriptor left.
+    int SpareDescriptor = -1;
+    // Made while descriptors are plentiful: a refusal then needs none but the socket's.
+    std::string OutOfDescriptorsFrame;
+    std::optional<asio::ssl::context> Tls;
+    int Ceiling = INT_MAX;
+    std::atomic<std::size_t> Open{0};
+    std::mutex Mutex;
+    std::list<std::weak_ptr<RpcSession>> Sessions;
+    bool Stopping = false;
 
     void Accept()
     {
-        Acceptor.async_accept([this](asio::error_code ec, asio::ip::tcp::socket socket) {
+        // Sockets on the plain executor: each connection makes a strand of its own.
+        Acceptor.async_accept(Next(), [this](asio::error_code ec, asio::ip::tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !Acceptor.is_open())
                 return;
-            if (!ec)
-                Serve(std::move(socket));
+            try {
+                if (!ec)
+                    Serve(std::move(socket));
+                else if (OutOfDescriptors(ec))
+                    return RefuseWithSpare();
+                else
+                    return AcceptLater("Cannot accept a connection: " + ec.message());
+            } catch (const std::exception& e) {
+                // Out of memory for one more connection: that connection is refused, the server goes on.
+                Write(std::string("Connection refused: ") + e.what());
+            }
             Accept();
         });
     }
 
+    // The event loops take new connections in turn.
+    asio::io_context& Next()
+    {
+        const std::size_t index = NextIo++ % (MoreIo.size() + 1);
+        return index == 0 ? Io : *MoreIo[index - 1];
+    }
+
+    void AcceptLater(const std::string& why)
+    {
+        Write(why);
+        Pause.expires_after(kAcceptPause);
+        Pause.async_wait([this](asio::error_code ec) {
+            if (!ec && Acceptor.is_open())
+                Accept();
+        });
+    }
+
+    static constexpr const char* kNoDescriptor = "the server has no file descriptor left";
+
+    void RefuseWithSpare()
+    {
+        const std::string why = kNoDescriptor;
+        if (SpareDescriptor < 0)
+            return AcceptLater("Cannot accept a connection: " + why);
+        ::close(SpareDescriptor);
+        SpareDescriptor = -1;
+        asio::error_code ec;
+        asio::ip::tcp::socket socket(Io);
+        Acceptor.accept(socket, ec);
+        if (!ec)
+            Refuse(socket, why, OutOfDescriptorsFrame);
+        SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (SpareDescriptor < 0)
+            return AcceptLater("Cannot accept a connection: " + why);
+        Accept();
+    }
+
     void Serve(asio::ip::tcp::socket socket)
     {
-        if (OpenConnections() >= Settings.MaxConnections) {
-            Refuse(socket, "Too many connections: the server serves " + std::to_string(Settings.MaxConnections)
-                               + " at a time");
+        if (socket.native_handle() >= Ceiling) {
+            Refuse(socket, kNoDescriptor, OutOfDescriptorsFrame);
             return;
         }
-        auto session = std::make_shared<RpcSession>(std::move(socket), Factory, Settings.MaxFrameSize, LogLine);
-        std::lock_guard lock(Mutex);
-        Connections.push_back(Connection{session, std::thread([session] { session->Run(); })});
+        if (Open >= Settings.MaxConnections) {
+            const std::string why = "Too many connections: the server serves "
+                                    + std::to_string(Settings.MaxConnections) + " at a time";
+            Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
+            return;
+        }
+        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls ? &*Tls : nullptr, LogLine,
+                                                    [this] { --Open; });
+        {
+            std::lock_guard lock(Mutex);
+            if (Stopping)
+                return;
+            Sessions.remove_if([](const std::weak_ptr<RpcSession>& s) { return s.expired(); });
+            Sessions.push_back(session);
+        }
+        ++Open;
+        session->Start(Factory);
     }
 
-    std::size_t OpenConnections()
-    {
-        std::lock_guard lock(Mutex);
-        Reap();
-        return Connections.size();
-    }
-
-    // Without waiting on the client: the accept thread serves everyone.
-    void Refuse(asio::ip::tcp::socket& socket, const std::string& why)
+    // Without waiting on the client: a refusal must cost the server nothing.
+    void Refuse(asio::ip::tcp::socket& socket, const std::string& why, const std::string& frame)
     {
         Write("Connection refused: " + why);
-        const std::string frame = RpcSession::RefusalFrame(why, Settings.MaxFrameSize);
         asio::error_code ec;
         socket.non_blocking(true, ec);
         socket.write_some(asio::buffer(frame), ec);
@@ -66,17 +166,61 @@ struct RpcServer::Impl {
         socket.close(ec);
     }
 
-    // Joins the threads of closed connections; their Run has returned or is returning.
-    void Reap()
+    void UseTls()
     {
-        for (auto it = Connections.begin(); it != Connections.end();) {
-            if (it->Session->Finished()) {
-                it->Thread.join();
-                it = Connections.erase(it);
-            } else {
-                ++it;
+        if (Settings.TlsCertificateFile.empty() && Settings.TlsKeyFile.empty())
+            return;
+        asio::ssl::context tls(asio::ssl::context::tls_server);
+        tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
+                        | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1
+                        | asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+        asio::error_code ec;
+        tls.use_certificate_chain_file(Settings.TlsCertificateFile, ec);
+        if (ec)
+            throw ERpcError("Cannot use the TLS certificate '" + Settings.TlsCertificateFile + "': " + ec.message());
+        tls.use_private_key_file(Settings.TlsKeyFile, asio::ssl::context::pem, ec);
+        if (ec)
+            throw ERpcError("Cannot use the TLS key '" + Settings.TlsKeyFile + "': " + ec.message());
+        Tls.emplace(std::move(tls));
+    }
+
+    void Run(asio::io_context& io)
+    {
+        // A handler that throws must not take a server thread with it.
+        for (;;) {
+            try {
+                io.run();
+                return;
+            } catch (const std::exception& e) {
+                Write(std::string("Server thread: ") + e.what());
             }
         }
+    }
+
+    void StartThreads()
+    {
+        const std::size_t count = std::max<std::size_t>(1, Settings.Threads);
+        try {
+            Work.push_back(asio::make_work_guard(Io));
+            Threads.emplace_back([this] { Run(Io); });
+            while (Threads.size() < count) {
+                asio::io_context& io = *MoreIo.emplace_back(std::make_unique<asio::io_context>(1));
+                Work.push_back(asio::make_work_guard(io));
+                Threads.emplace_back([this, &io] { Run(io); });
+            }
+        } catch (const std::system_error& e) {
+            StopThreads();
+            throw ERpcError("Cannot start " + std::to_string(count) + " server threads: " + e.what());
+        }
+    }
+
+    void StopThreads()
+    {
+        Work.clear();
+        for (std::thread& thread : Threads)
+            thread.join();
+        Threads.clear();
+        MoreIo.clear();
     }
 
     void Write(const std::string& line) const
@@ -105,6 +249,7 @@ void RpcServer::Start()
     if (impl.Started)
         return;
     const std::string where = impl.Settings.Address + ":" + std::to_string(impl.Settings.Port);
+    impl.UseTls();
     asio::error_code ec;
     const asio::ip::address address = asio::ip::make_address(impl.Settings.Address, ec);
     if (ec)
@@ -122,8 +267,18 @@ void RpcServer::Start()
         throw ERpcError("Cannot listen on " + where + ": " + ec.message());
     }
     impl.BoundPort = impl.Acceptor.local_endpoint().port();
+    impl.SpareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    impl.OutOfDescriptorsFrame = RpcSession::RefusalFrame(Impl::kNoDescriptor, impl.Settings.MaxFrameSize);
+    impl.Ceiling = DescriptorCeiling();
+    impl.Io.restart();
+    impl.Stopping = false;
     impl.Accept();
-    impl.AcceptThread = std::thread([&impl] { impl.Io.run(); });
+    try {
+        impl.StartThreads();
+    } catch (...) {
+        impl.Acceptor.close(ec);
+        throw;
+    }
     impl.Started = true;
 }
 
@@ -132,21 +287,25 @@ void RpcServer::Stop()
     Impl& impl = *m_impl;
     if (!impl.Started)
         return;
-    asio::post(impl.Io, [&impl] {
+    asio::post(impl.AcceptStrand, [&impl] {
         asio::error_code ec;
         impl.Acceptor.close(ec);
+        impl.Pause.cancel();
     });
-    impl.AcceptThread.join();
-    std::list<Impl::Connection> connections;
+    std::list<std::weak_ptr<RpcSession>> sessions;
     {
         std::lock_guard lock(impl.Mutex);
-        connections.swap(impl.Connections);
+        impl.Stopping = true;
+        sessions.swap(impl.Sessions);
     }
-    for (auto& connection : connections)
-        connection.Session->Shutdown();
-    for (auto& connection : connections)
-        connection.Thread.join();
-    impl.Io.restart();
+    for (const auto& weak : sessions)
+        if (auto session = weak.lock())
+            session->Shutdown();
+    // The threads return once the last connection has closed and its call finished.
+    impl.StopThreads();
+    if (impl.SpareDescriptor >= 0)
+        ::close(impl.SpareDescriptor);
+    impl.SpareDescriptor = -1;
     impl.Started = false;
 }
 
@@ -162,11 +321,7 @@ std::uint16_t RpcServer::Port() const
 
 std::size_t RpcServer::ConnectionCount() const
 {
-    std::lock_guard lock(m_impl->Mutex);
-    std::size_t open = 0;
-    for (const auto& connection : m_impl->Connections)
-        open += connection.Session->Finished() ? 0 : 1;
-    return open;
+    return m_impl->Open;
 }
 
 } // namespace plat

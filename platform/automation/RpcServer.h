@@ -10,16 +10,18 @@
 
 namespace plat {
 
-// Serves automation objects over TCP. Every connection gets its own root
-// object from the factory (called on the connection's thread, so it must be
-// thread-safe), its own object table, and a thread of its own on which its
-// calls run in order.
+// Serves automation objects over TCP, asynchronously on a fixed pool of
+// threads. Every connection gets its own root object from the factory
+// (called on a server thread, so it must be thread-safe) and its own object
+// table; its calls run one at a time, in order. A root that is an
+// IRpcLoginGate has only its login calls served until it logged in.
 // Exceptions of the objects become error answers; a connection's objects
-// are released when it closes.
+// are released when it closes. A connection that cannot be served for want
+// of memory or descriptors is refused; the server goes on.
 class RpcServer {
 public:
-    using RootFactory = std::function<DispatchRef()>;
-    // Called from the connection threads, so it must be thread-safe. Lines
+    using RootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
+    // Called from the server threads, so it must be thread-safe. Lines
     // name the peer and the failure, never the arguments of a call.
     using Log = std::function<void(const std::string& line)>;
 

@@ -1,57 +1,99 @@
 #pragma once
 
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include "platform/automation/RpcMessage.h"
 #include "platform/automation/RpcObjectTable.h"
+#include "platform/automation/RpcSettings.h"
 
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
 
+class IRpcLoginGate;
+
 using RpcLog = std::function<void(const std::string& line)>;
-using RpcRootFactory = std::function<DispatchRef()>;
+// Given the peer's address (without the port), so that the root can judge
+// the connection by where it comes from.
+using RpcRootFactory = std::function<DispatchRef(const std::string& peerAddress)>;
 
-// One client connection of an RpcServer, served on a thread of its own with
-// blocking I/O: the connection's calls run one after the other, in the
-// order they arrived, and the next request is read only after the answer
+// One client connection of an RpcServer, served asynchronously on the
+// server's threads: its handlers run one at a time (a strand), its calls in
+// the order they arrived, and the next request is read only after the answer
 // to the last is sent, so a flooding client is held back by TCP itself.
-class RpcSession {
+// A connection that breaks a limit (frame, decoded size, objects, calls
+// before its login, deadlines) is closed with the reason in the log.
+class RpcSession : public std::enable_shared_from_this<RpcSession> {
 public:
-    RpcSession(asio::ip::tcp::socket socket, RpcRootFactory rootFactory, std::size_t maxFrameSize, RpcLog log);
+    // `closed` is called once, on the session's strand, when the connection
+    // closes. With `tls` the connection is TLS from its first byte.
+    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls, RpcLog log,
+               std::function<void()> closed);
     ~RpcSession();
+    RpcSession(const RpcSession&) = delete;
+    RpcSession& operator=(const RpcSession&) = delete;
 
-    // Creates the root object (here, so that a slow one holds up no other
-    // connection), then serves until the client closes, the stream breaks or
-    // Shutdown; then closes the socket and releases every object of the connection.
-    void Run();
+    // Creates the root object on a server thread (so that a slow one holds up
+    // no other connection), then serves.
+    void Start(RpcRootFactory rootFactory);
+    // From any thread: closes the connection after the call in progress.
+    void Shutdown();
     // An answer with id 0 that tells the client why it is hung up on.
     static std::string RefusalFrame(const std::string& why, std::size_t maxFrameSize);
-    // From any thread: makes Run return after the call in progress.
-    void Shutdown();
-    bool Finished() const;
     const std::string& Peer() const { return m_peer; }
 
 private:
-    bool CreateRoot();
-    void Serve();
-    bool Handle(const std::string& payload);
-    RpcAnswer Execute(const RpcRequest& request);
-    bool Send(const RpcAnswer& answer);
-    bool SendFrame(const std::string& payload);
-    void Log(const std::string& line) const;
-    void CloseSocket();
+    using Clock = std::chrono::steady_clock;
 
+    void Begin(const RpcRootFactory& factory);
+    bool CreateRoot(const RpcRootFactory& factory);
+    template <typename Handler>
+    void ReadSome(asio::mutable_buffer buffer, Handler handler);
+    template <typename Handler>
+    void Write(Handler handler);
+    void ReadMore();
+    void Received(std::size_t count);
+    // Handles the frame when the buffer holds all of it; false while it does not.
+    bool HandleBuffered();
+    void Handle(std::string frame);
+    RpcAnswer Execute(RpcRequest& request);
+    void Send(const RpcAnswer& answer);
+    // Answers the limit the connection broke, logs it and hangs up.
+    void Refuse(std::uint32_t id, const ERpcLimit& limit);
+    void SendFrame(std::string frame, bool thenClose);
+    void Sent();
+    void Arm(Clock::time_point deadline, std::string reason);
+    void CloseFor(const std::string& reason);
+    void Close();
+    void Log(const std::string& line) const;
+    template <typename Body>
+    void Guarded(Body body);
+
+    asio::strand<asio::any_io_executor> m_strand;
     asio::ip::tcp::socket m_socket;
-    RpcRootFactory m_rootFactory;
-    RpcObjectTable m_objects;
-    std::size_t m_maxFrameSize;
+    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
+    asio::steady_timer m_timer;
+    RpcServerSettings m_settings;
     RpcLog m_log;
+    std::function<void()> m_closed;
+    std::string m_peerAddress;
     std::string m_peer;
-    mutable std::mutex m_stateMutex; // guards the descriptor against a Shutdown while it closes
-    bool m_closed = false;
+    RpcObjectTable m_objects;
+    IRpcLoginGate* m_gate = nullptr; // the root, when it declares a login
+
+    std::string m_in; // the frame being read, its header first
+    std::size_t m_have = 0; // bytes of m_in received
+    std::size_t m_frameSize = 0; // announced size of the frame being read, 0 before its header
+    bool m_framed = false; // some bytes of the next frame have arrived
+    std::string m_out;
+    std::uint64_t m_timerGeneration = 0;
+    std::string m_deadlineReason;
+    bool m_open = true;
 };
 
 } // namespace plat

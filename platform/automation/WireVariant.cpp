@@ -25,17 +25,17 @@ void PackWord(WirePacker& packer, WireExtType type, std::uint64_t word)
     packer.pack_ext_body(bytes, kWireWordSize);
 }
 
-std::uint64_t ReadWord(const msgpack::object_ext& ext)
+std::uint64_t ReadWord(std::string_view bytes)
 {
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < kWireWordSize; ++i)
-        word = (word << 8) | static_cast<unsigned char>(ext.data()[i]);
+    for (char b : bytes)
+        word = (word << 8) | static_cast<unsigned char>(b);
     return word;
 }
 
 class Packer {
 public:
-    Packer(msgpack::sbuffer& buffer, WireObjectMapper& mapper)
+    Packer(WireBuffer& buffer, WireObjectMapper& mapper)
         : m_buffer(buffer)
         , m_packer(buffer)
         , m_mapper(mapper)
@@ -133,161 +133,201 @@ private:
                 Pack(value.At(i, j), depth + 1);
     }
 
-    msgpack::sbuffer& m_buffer;
+    WireBuffer& m_buffer;
     WirePacker m_packer;
     WireObjectMapper& m_mapper;
 };
 
 class Unpacker {
 public:
-    explicit Unpacker(WireObjectMapper& mapper)
+    Unpacker(WireObjectMapper& mapper, const std::string& where)
         : m_mapper(mapper)
+        , m_where(where)
     {
     }
 
-    Variant Unpack(const msgpack::object& object, const std::string& where, int depth)
+    Variant Unpack(WireReader& reader, int depth)
     {
         if (depth > kMaxWireDepth)
-            Fail(where, "nested deeper than " + std::to_string(kMaxWireDepth) + " levels");
-        switch (object.type) {
-        case msgpack::type::NIL:
+            Fail("nested deeper than " + std::to_string(kMaxWireDepth) + " levels");
+        const WireItem item = reader.Next();
+        switch (item.Type) {
+        case WireItem::Kind::Nil:
             return Variant::Null();
-        case msgpack::type::BOOLEAN:
-            return Variant(object.via.boolean);
-        case msgpack::type::POSITIVE_INTEGER:
-            if (object.via.u64 > static_cast<std::uint64_t>(INT64_MAX))
-                Fail(where, "integer " + std::to_string(object.via.u64) + " out of range");
-            return Variant(static_cast<std::int64_t>(object.via.u64));
-        case msgpack::type::NEGATIVE_INTEGER:
-            return Variant(object.via.i64);
-        case msgpack::type::FLOAT32:
-        case msgpack::type::FLOAT64:
-            return Variant(object.via.f64);
-        case msgpack::type::STR:
-            return Variant(std::string(object.via.str.ptr, object.via.str.size));
-        case msgpack::type::BIN:
-            return Variant(std::string(object.via.bin.ptr, object.via.bin.size));
-        case msgpack::type::EXT:
-            return UnpackExt(object.via.ext, where);
-        case msgpack::type::ARRAY:
-            return UnpackItems(object.via.array, {ArrayBound{0, static_cast<int>(object.via.array.size) - 1}}, where,
-                               depth);
-        case msgpack::type::MAP:
-            return UnpackBoundedArray(object.via.map, where, depth);
+        case WireItem::Kind::Boolean:
+            return Variant(item.Boolean);
+        case WireItem::Kind::Unsigned:
+            if (item.Unsigned > static_cast<std::uint64_t>(INT64_MAX))
+                Fail("integer " + std::to_string(item.Unsigned) + " out of range");
+            return Variant(static_cast<std::int64_t>(item.Unsigned));
+        case WireItem::Kind::Signed:
+            return Variant(item.Signed);
+        case WireItem::Kind::Float:
+            return Variant(item.Float);
+        case WireItem::Kind::Str:
+        case WireItem::Kind::Bin:
+            return Variant(std::string(item.Bytes));
+        case WireItem::Kind::Ext:
+            return UnpackExt(item);
+        case WireItem::Kind::Array:
+            return UnpackItems(reader, {ArrayBound{0, static_cast<int>(item.Count) - 1}}, depth);
+        case WireItem::Kind::Map:
+            return UnpackBoundedArray(reader, item.Count, depth);
         }
-        Fail(where, "unknown msgpack type " + std::to_string(static_cast<int>(object.type)));
+        Fail("unknown msgpack type");
     }
 
 private:
-    [[noreturn]] static void Fail(const std::string& where, const std::string& what)
+    // A place in the value, turned into text only when something is wrong there.
+    struct Step {
+        const char* Key = nullptr; // ".Key", else "[Index]"
+        std::uint32_t Index = 0;
+    };
+
+    class Within {
+    public:
+        Within(std::vector<Step>& path, Step step)
+            : m_path(path)
+        {
+            m_path.push_back(step);
+        }
+        ~Within() { m_path.pop_back(); }
+
+    private:
+        std::vector<Step>& m_path;
+    };
+
+    [[noreturn]] void Fail(const std::string& what) const
     {
+        std::string where = m_where;
+        for (const Step& step : m_path)
+            where += step.Key ? "." + std::string(step.Key) : "[" + std::to_string(step.Index) + "]";
         throw ERpcError("Malformed value at " + where + ": " + what);
     }
 
-    Variant UnpackExt(const msgpack::object_ext& ext, const std::string& where)
+    Variant UnpackExt(const WireItem& ext)
     {
-        const std::size_t expected = ext.type() == kWireEmpty ? 0 : kWireWordSize;
-        if (ext.type() != kWireEmpty && ext.type() != kWireDate && ext.type() != kWireObject)
-            Fail(where, "unknown extension type " + std::to_string(ext.type()));
-        if (ext.size != expected)
-            Fail(where, "extension type " + std::to_string(ext.type()) + " of " + std::to_string(ext.size)
-                            + " bytes, expected " + std::to_string(expected));
-        if (ext.type() == kWireEmpty)
+        const std::size_t expected = ext.ExtType == kWireEmpty ? 0 : kWireWordSize;
+        if (ext.ExtType != kWireEmpty && ext.ExtType != kWireDate && ext.ExtType != kWireObject)
+            Fail("unknown extension type " + std::to_string(ext.ExtType));
+        if (ext.Bytes.size() != expected)
+            Fail("extension type " + std::to_string(ext.ExtType) + " of " + std::to_string(ext.Bytes.size())
+                 + " bytes, expected " + std::to_string(expected));
+        if (ext.ExtType == kWireEmpty)
             return {};
-        if (ext.type() == kWireDate)
-            return Variant::FromDate(std::bit_cast<double>(ReadWord(ext)));
-        const std::uint64_t id = ReadWord(ext);
-        return Variant(id == 0 ? DispatchRef() : m_mapper.IdToObject(id));
+        const std::uint64_t word = ReadWord(ext.Bytes);
+        if (ext.ExtType == kWireDate)
+            return Variant::FromDate(std::bit_cast<double>(word));
+        return Variant(word == 0 ? DispatchRef() : m_mapper.IdToObject(word));
     }
 
-    Variant UnpackItems(const msgpack::object_array& items, std::vector<ArrayBound> bounds, const std::string& where,
-                        int depth)
+    // The elements follow at the reader's position, row by row.
+    Variant UnpackItems(WireReader& reader, std::vector<ArrayBound> bounds, int depth)
     {
         Variant array = Variant::CreateArray(bounds);
-        std::uint32_t k = 0;
         const ArrayBound first = bounds[0];
         const ArrayBound second = bounds.size() == 2 ? bounds[1] : ArrayBound{0, 0};
+        std::uint32_t k = 0;
         for (int i = first.Low; i <= first.High; ++i) {
             for (int j = second.Low; j <= second.High; ++j, ++k) {
-                Variant item = Unpack(items.ptr[k], where + "[" + std::to_string(k) + "]", depth + 1);
-                (bounds.size() == 2 ? array.At(i, j) : array.At(i)) = std::move(item);
+                const Within at(m_path, Step{nullptr, k});
+                (bounds.size() == 2 ? array.At(i, j) : array.At(i)) = Unpack(reader, depth + 1);
             }
         }
         return array;
     }
 
-    Variant UnpackBoundedArray(const msgpack::object_map& map, const std::string& where, int depth)
+    Variant UnpackBoundedArray(WireReader& reader, std::uint32_t pairs, int depth)
     {
-        const msgpack::object* boundsObject = nullptr;
-        const msgpack::object* itemsObject = nullptr;
-        for (std::uint32_t i = 0; i < map.size; ++i) {
-            const msgpack::object& key = map.ptr[i].key;
-            const std::string name
-                = key.type == msgpack::type::STR ? std::string(key.via.str.ptr, key.via.str.size) : "";
-            if (name == "bounds" && !boundsObject)
-                boundsObject = &map.ptr[i].val;
-            else if (name == "items" && !itemsObject)
-                itemsObject = &map.ptr[i].val;
-            else
-                Fail(where, "unexpected key in array map" + (name.empty() ? std::string() : " '" + name + "'"));
+        std::vector<ArrayBound> bounds;
+        std::size_t itemsAt = 0;
+        bool haveItems = false;
+        for (std::uint32_t i = 0; i < pairs; ++i) {
+            const WireItem key = reader.Next();
+            const std::string name = key.Type == WireItem::Kind::Str ? std::string(key.Bytes) : "";
+            if (name == "bounds" && bounds.empty()) {
+                const Within at(m_path, Step{"bounds"});
+                bounds = ReadBounds(reader);
+            } else if (name == "items" && !haveItems) {
+                // The bounds may come after the items: read them when the bounds are known.
+                haveItems = true;
+                itemsAt = reader.Offset();
+                CheckWireValue(reader, SIZE_MAX, SIZE_MAX);
+            } else {
+                Fail("unexpected key in array map" + (name.empty() ? std::string() : " '" + name + "'"));
+            }
         }
-        if (!boundsObject || !itemsObject)
-            Fail(where, "array map needs \"bounds\" and \"items\"");
-        std::vector<ArrayBound> bounds = ReadBounds(*boundsObject, where + ".bounds");
+        if (bounds.empty() || !haveItems)
+            Fail("array map needs \"bounds\" and \"items\"");
         std::int64_t count = 1;
         for (const ArrayBound& bound : bounds)
             count *= static_cast<std::int64_t>(bound.High) - bound.Low + 1;
-        if (itemsObject->type != msgpack::type::ARRAY || itemsObject->via.array.size != count)
-            Fail(where + ".items", "expected an array of " + std::to_string(count) + " elements");
-        return UnpackItems(itemsObject->via.array, std::move(bounds), where + ".items", depth);
+        const Within at(m_path, Step{"items"});
+        WireReader items = reader.From(itemsAt);
+        const WireItem header = items.Next();
+        if (header.Type != WireItem::Kind::Array || header.Count != count)
+            Fail("expected an array of " + std::to_string(count) + " elements");
+        return UnpackItems(items, std::move(bounds), depth);
     }
 
-    static std::vector<ArrayBound> ReadBounds(const msgpack::object& object, const std::string& where)
+    std::vector<ArrayBound> ReadBounds(WireReader& reader)
     {
-        if (object.type != msgpack::type::ARRAY || object.via.array.size < 1 || object.via.array.size > 2)
-            Fail(where, "expected one or two [low, high] pairs");
+        const WireItem list = reader.Next();
+        if (list.Type != WireItem::Kind::Array || list.Count < 1 || list.Count > 2)
+            Fail("expected one or two [low, high] pairs");
         std::vector<ArrayBound> bounds;
-        for (std::uint32_t d = 0; d < object.via.array.size; ++d) {
-            const msgpack::object& pair = object.via.array.ptr[d];
-            const std::string at = where + "[" + std::to_string(d) + "]";
-            if (pair.type != msgpack::type::ARRAY || pair.via.array.size != 2)
-                Fail(at, "expected [low, high]");
-            const std::int64_t low = ReadBound(pair.via.array.ptr[0], at);
-            const std::int64_t high = ReadBound(pair.via.array.ptr[1], at);
+        for (std::uint32_t d = 0; d < list.Count; ++d) {
+            const Within at(m_path, Step{nullptr, d});
+            const WireItem pair = reader.Next();
+            if (pair.Type != WireItem::Kind::Array || pair.Count != 2)
+                Fail("expected [low, high]");
+            const std::int64_t low = ReadBound(reader);
+            const std::int64_t high = ReadBound(reader);
             if (high < low - 1)
-                Fail(at, "high bound " + std::to_string(high) + " below low bound " + std::to_string(low));
+                Fail("high bound " + std::to_string(high) + " below low bound " + std::to_string(low));
             if (high - low + 1 > kMaxWireDimension)
-                Fail(at, "more than " + std::to_string(kMaxWireDimension) + " elements in one dimension");
+                Fail("more than " + std::to_string(kMaxWireDimension) + " elements in one dimension");
             bounds.push_back(ArrayBound{static_cast<int>(low), static_cast<int>(high)});
         }
         return bounds;
     }
 
-    static std::int64_t ReadBound(const msgpack::object& object, const std::string& where)
+    std::int64_t ReadBound(WireReader& reader)
     {
-        std::int64_t value = 0;
-        if (object.type == msgpack::type::POSITIVE_INTEGER && object.via.u64 <= INT_MAX)
-            value = static_cast<std::int64_t>(object.via.u64);
-        else if (object.type == msgpack::type::NEGATIVE_INTEGER && object.via.i64 >= INT_MIN)
-            value = object.via.i64;
-        else
-            Fail(where, "bound is not an integer in the range of int");
-        return value;
+        const WireItem bound = reader.Next();
+        if (bound.Type == WireItem::Kind::Unsigned && bound.Unsigned <= INT_MAX)
+            return static_cast<std::int64_t>(bound.Unsigned);
+        if (bound.Type == WireItem::Kind::Signed && bound.Signed >= INT_MIN)
+            return bound.Signed;
+        Fail("bound is not an integer in the range of int");
     }
 
     WireObjectMapper& m_mapper;
+    const std::string& m_where;
+    std::vector<Step> m_path;
 };
 
 } // namespace
 
-void PackVariant(msgpack::sbuffer& buffer, const Variant& value, WireObjectMapper& mapper)
+void PackVariant(WireBuffer& buffer, const Variant& value, WireObjectMapper& mapper)
 {
     Packer(buffer, mapper).Pack(value, 0);
 }
 
-Variant UnpackVariant(const msgpack::object& object, WireObjectMapper& mapper, const std::string& where)
+Variant ReadVariant(WireReader& reader, WireObjectMapper& mapper, const std::string& where)
 {
-    return Unpacker(mapper).Unpack(object, where, 0);
+    return Unpacker(mapper, where).Unpack(reader, 0);
+}
+
+Variant UnpackVariant(std::string_view bytes, WireObjectMapper& mapper, const std::string& where)
+{
+    WireReader check(bytes);
+    CheckWireValue(check, 2 * kMaxWireDepth + 2, SIZE_MAX);
+    if (!check.AtEnd())
+        throw ERpcError("Malformed value at " + where + ": " + std::to_string(check.Remaining())
+                        + " bytes after the value");
+    WireReader reader(bytes);
+    return ReadVariant(reader, mapper, where);
 }
 
 } // namespace plat

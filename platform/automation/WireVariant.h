@@ -2,10 +2,12 @@
 
 #include <msgpack.hpp>
 
+#include "platform/automation/WireReader.h"
 #include "platform/core/Variant.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -33,12 +35,23 @@ public:
     virtual DispatchRef IdToObject(std::uint64_t id) = 0;
 };
 
-using WirePacker = msgpack::packer<msgpack::sbuffer>;
+// The bytes of a message being written. A frame is written in one piece:
+// its header first, then the message, so nothing is copied to send it.
+struct WireBuffer {
+    std::string Bytes;
+    void write(const char* data, std::size_t size) { Bytes.append(data, size); }
+};
+
+using WirePacker = msgpack::packer<WireBuffer>;
 
 // A by-reference variant travels as the value it refers to.
 // Appends to the buffer, so packers of the same buffer may write before and after.
-void PackVariant(msgpack::sbuffer& buffer, const Variant& value, WireObjectMapper& mapper);
-// Raises ERpcError naming `where` (e.g. "args[2]") and the offending element.
-Variant UnpackVariant(const msgpack::object& object, WireObjectMapper& mapper, const std::string& where);
+void PackVariant(WireBuffer& buffer, const Variant& value, WireObjectMapper& mapper);
+// Reads one value at the reader's position, which CheckWireValue (or the
+// message reader) has walked already; raises ERpcError naming `where`
+// (e.g. "args[2]") and the offending element.
+Variant ReadVariant(WireReader& reader, WireObjectMapper& mapper, const std::string& where);
+// Exactly one value: checked, read, and nothing after it.
+Variant UnpackVariant(std::string_view bytes, WireObjectMapper& mapper, const std::string& where);
 
 } // namespace plat

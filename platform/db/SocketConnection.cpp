@@ -11,8 +11,27 @@ namespace plat {
 
 namespace {
 
-std::mutex g_ticketMutex;
-std::string g_processTicket;
+// A text every connection of the process reads, set once by the shell.
+class ProcessText {
+public:
+    void Set(const std::string& text)
+    {
+        std::lock_guard lock(m_mutex);
+        m_text = text;
+    }
+    std::string Get()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+ProcessText g_processTicket;
+ProcessText g_processTlsCertificate;
 
 } // namespace
 
@@ -96,14 +115,22 @@ void TSocketConnection::SetCallTimeout(int ms)
 
 void TSocketConnection::SetProcessTicket(const std::string& ticket)
 {
-    std::lock_guard lock(g_ticketMutex);
-    g_processTicket = ticket;
+    g_processTicket.Set(ticket);
 }
 
 std::string TSocketConnection::ProcessTicket()
 {
-    std::lock_guard lock(g_ticketMutex);
-    return g_processTicket;
+    return g_processTicket.Get();
+}
+
+void TSocketConnection::SetProcessTlsCertificate(const std::string& file)
+{
+    g_processTlsCertificate.Set(file);
+}
+
+std::string TSocketConnection::ProcessTlsCertificate()
+{
+    return g_processTlsCertificate.Get();
 }
 
 Variant TSocketConnection::DoConnect()
@@ -119,6 +146,7 @@ Variant TSocketConnection::DoConnect()
     RpcClientSettings settings;
     settings.ConnectTimeout = std::chrono::milliseconds(m_connectTimeoutMs);
     settings.CallTimeout = std::chrono::milliseconds(m_callTimeoutMs);
+    settings.TlsTrustFile = m_tlsCertificate.empty() ? ProcessTlsCertificate() : m_tlsCertificate;
     auto client = std::make_unique<RpcClient>(settings);
     client->Connect(m_address, static_cast<std::uint16_t>(m_port));
     const std::string ticket = m_ticket.empty() ? ProcessTicket() : m_ticket;

@@ -59,6 +59,14 @@ public:
     static void SetProcessTicket(const std::string& ticket);
     static std::string ProcessTicket();
 
+    // The PEM file of the certificate a TCP server must present (TLS); empty:
+    // the process's (SetProcessTlsCertificate, which the shell sets from its
+    // installation), and when that is empty too, plain TCP.
+    const std::string& TlsCertificate() const { return m_tlsCertificate; }
+    void SetTlsCertificate(const std::string& file) { m_tlsCertificate = file; }
+    static void SetProcessTlsCertificate(const std::string& file);
+    static std::string ProcessTlsCertificate();
+
     // A server object of this process taken at every Open instead of a socket.
     void SetServerObject(DispatchRef server) { m_serverObject = std::move(server); }
 
@@ -77,6 +85,7 @@ private:
     int m_connectTimeoutMs;
     int m_callTimeoutMs;
     std::string m_ticket;
+    std::string m_tlsCertificate;
     DispatchRef m_serverObject;
     std::unique_ptr<RpcClient> m_client;
 };

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace qvx {
 namespace {
 
@@ -30,6 +36,21 @@ std::vector<std::string> Servers(const plat::Variant& list)
         servers.push_back(list.At(0, i).AsString() + ":" + list.At(1, i).AsString());
     }
     return servers;
+}
+
+// Makes the file exist but fail to open, answering the reason expected: its
+// mode where permissions count, else (root) a link to itself.
+std::string MakeUnreadable(const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::remove(path);
+    if (geteuid() != 0) {
+        std::ofstream(path) << "[DBE Setting]\nMainDBType=SQLITE\n";
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        return std::strerror(EACCES);
+    }
+    std::filesystem::create_symlink(std::filesystem::path(path).filename(), path);
+    return std::strerror(ELOOP);
 }
 
 class ClientConfigTest : public ::testing::Test {
@@ -71,6 +92,15 @@ TEST_F(ClientConfigTest, MissingFileGivesEveryDefault)
     EXPECT_EQ(ini.PopupMsg, "1");
     EXPECT_EQ(ini.LoginCheck, "0");
 #endif
+}
+
+TEST_F(ClientConfigTest, AnUnreadableFileIsReportedBesideTheDefaults)
+{
+    const std::string reason = MakeUnreadable(m_client + "PivotraC.ini");
+    TPivotraIniC ini;
+    EXPECT_EQ(ini.ReadError, reason);
+    EXPECT_FALSE(ini.Load());
+    EXPECT_EQ(Servers(ini.ServerList), std::vector<std::string>{"127.0.0.1:211"});
 }
 
 TEST_F(ClientConfigTest, ReadsEveryKey)
@@ -365,6 +395,19 @@ TEST_F(ServerConfigTest, MissingFileGivesEveryDefault)
     EXPECT_EQ(ini.SystemControlAddress, "");
     EXPECT_EQ(ini.OtherSystemControlAddress, "");
 #endif
+}
+
+TEST_F(ServerConfigTest, AnUnreadableFileIsReportedNotTakenForDefaults)
+{
+    const std::string reason = MakeUnreadable(m_server + "PivotraS.ini");
+    TPivotraIniS ini;
+    EXPECT_EQ(ini.ReadError, reason);
+    EXPECT_EQ(ini.IniFileName, m_server + "PivotraS.ini");
+    EXPECT_FALSE(ini.DBSettings.IsArray());
+    EXPECT_FALSE(ini.Load());
+    std::filesystem::remove(m_server + "PivotraS.ini");
+    EXPECT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadError, "");
 }
 
 TEST_F(ServerConfigTest, ReadsEveryKeyAndDecodesPasswords)

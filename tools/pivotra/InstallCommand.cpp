@@ -1,5 +1,6 @@
 #include "tools/pivotra/InstallCommand.h"
 
+#include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/Connection.h"
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/Seed.h"
@@ -16,11 +17,13 @@
 #include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/LanguageFileBuilder.h"
 #include "tools/pivotra/PasswordInput.h"
+#include "tools/pivotra/TlsFiles.h"
 
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace pivotra {
 namespace {
@@ -134,8 +137,6 @@ void WriteServerIni(const InstallOptions& o, const std::string& server, const st
     ini.WriteInteger("DBPasswordCtrl", "ServerPort", o.Port);
     ini.WriteString("WorkDLLPath", "Modules", "S_PKG");
     ini.UpdateFile();
-    // The file holds the database password.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
 }
 
 appsv::storage::ConnectionConfig DatabaseConfig(const InstallOptions& o, const std::string& server,
@@ -163,6 +164,8 @@ void Seed(appsv::storage::Connection& db, const InstallOptions& o)
         appsv::storage::SeedDemo(db, {o.AdminPassword, o.UserPassword, o.Cost});
     else
         appsv::storage::SeedInstallation(db, o.AdminPassword, o.Cost);
+    // Made here once, at the users' cost, so that no server computes one.
+    appsv::storage::AccountRepository(db).SetDecoyHash(appsv::storage::NewDecoyHash(o.Cost));
 }
 
 // SQLite: made under a name of its own and moved into place once complete,
@@ -190,6 +193,24 @@ void SeedDatabase(const InstallOptions& o, const std::string& server, const std:
     fs::rename(partial.FilePath, config.FilePath);
 }
 
+// Whatever the umask: files that hold secrets (the database password, the
+// database itself with its password hashes) 0600, logs 0640, other files
+// 0644, folders 0755.
+void SetModes(const fs::path& tree, const std::set<fs::path>& secrets)
+{
+    auto mode = [&](const fs::directory_entry& entry) {
+        if (entry.is_directory())
+            return fs::perms(0755);
+        if (secrets.contains(entry.path()))
+            return fs::perms(0600);
+        return entry.path().parent_path().filename() == "Log" ? fs::perms(0640) : fs::perms(0644);
+    };
+    fs::permissions(tree, fs::perms(0755), fs::perm_options::replace);
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), mode(entry), fs::perm_options::replace);
+}
+
 // The GB/Big5 tables and the framework's language packages the client reads.
 void WriteLanguageFiles(const std::string& client, MadeSoFar& made)
 {
@@ -205,6 +226,15 @@ void WriteLanguageFiles(const std::string& client, MadeSoFar& made)
     qvx::InstallLanguagePackages(client);
 }
 
+// Beside pivotra in the build tree, in the library folder once installed.
+std::string ProjectLibrary(const std::string& name)
+{
+    const fs::path programFolder = fs::path(plat::ExecutableFileName()).parent_path();
+    if (fs::exists(programFolder / name))
+        return (programFolder / name).string();
+    return (programFolder / PIVOTRA_BIN_TO_LIB / name).lexically_normal().string();
+}
+
 bool ReadPort(const std::string& text, int& port)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -216,6 +246,7 @@ int RunInstall(const Arguments& args, Console& console);
 const Command install{
     "install",
     "install DIR [--demo] [--port N] [--address HOST] [--hash-cost interactive|moderate|minimal] [--force]\n"
+    "        [--tls]\n"
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates an installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
@@ -232,7 +263,9 @@ const Command install{
     "the environment: QVX_DEMO_ADMIN_PASSWORD (ADMIN, default \"admin\"),\n"
     "QVX_DEMO_USER_PASSWORD (USER01 and USER02, default \"demo\") and\n"
     "QVX_DEMO_DB_PASSWORD (the database role, default \"demo\"): for a throw-away\n"
-    "demo machine only. Then: export QVX_MACHINE_STORE=DIR/machine.ini",
+    "demo machine only. --tls makes a key and a self-signed certificate for the\n"
+    "daemon and turns TLS on for server and client (docs/appserver.md).\n"
+    "Then: export QVX_MACHINE_STORE=DIR/machine.ini",
     RunInstall,
 };
 
@@ -244,12 +277,12 @@ int RunInstall(const Arguments& args, Console& console)
     o.Folder = fs::absolute(args[0]).lexically_normal().string();
     while (!o.Folder.empty() && o.Folder.back() == '/' && o.Folder.size() > 1)
         o.Folder.pop_back();
-    o.ServerLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libappsv08s.so";
-    o.HostLibrary = plat::ExtractFilePath(plat::ExecutableFileName()) + "libkestorhost.so";
+    o.ServerLibrary = ProjectLibrary("libappsv08s.so");
+    o.HostLibrary = ProjectLibrary("libkestorhost.so");
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--force" || name == "--demo") {
-            (name == "--force" ? o.Force : o.Demo) = true;
+        if (name == "--force" || name == "--demo" || name == "--tls") {
+            (name == "--force" ? o.Force : name == "--demo" ? o.Demo : o.Tls) = true;
             continue;
         }
         if (name != "--port" && name != "--address" && name != "--db-type" && name != "--db-server"
@@ -304,6 +337,7 @@ int RunInstall(const Arguments& args, Console& console)
 
 void Install(const InstallOptions& o)
 {
+    const bool newFolder = !fs::exists(o.Folder);
     const std::string client = o.Folder + "/client/";
     const std::string server = o.Folder + "/server/";
     const std::string dbName = o.DbType == "SQLITE" ? std::string("kestor.db") : o.DbName;
@@ -316,9 +350,21 @@ void Install(const InstallOptions& o)
     WriteLanguageFiles(client, made);
     made.Note(client + "Help");
     kestor::InstallHelpPages(client);
+    std::set<fs::path> secrets{server + "PivotraS.ini"};
+    for (const char* suffix : {"", "-wal", "-shm"})
+        secrets.insert(server + dbName + suffix);
+    if (o.Tls)
+        secrets.insert(InstallTls(client, server, {"localhost", "127.0.0.1", o.ClientAddress},
+                                  [&made](const std::string& path) { made.Note(path); }));
     WriteMachineStore(o, client, server, made);
-    // Last, so that nothing can fail once a PostgreSQL database is seeded.
+    SetModes(client, secrets);
+    fs::permissions(o.Folder + "/machine.ini", fs::perms(0644), fs::perm_options::replace);
+    if (newFolder)
+        fs::permissions(o.Folder, fs::perms(0755), fs::perm_options::replace);
+    // Last, so that nothing can fail once a PostgreSQL database is seeded
+    // (but the modes of the server folder, which holds the SQLite file).
     SeedDatabase(o, server, dbName, made);
+    SetModes(server, secrets);
     made.Keep();
 }
 

@@ -23,6 +23,7 @@ struct InstallOptions {
     std::string UserPassword;
     appsv::storage::HashCost Cost = appsv::storage::HashCost::Interactive;
     bool Force = false; // replace an existing SQLite database
+    bool Tls = false; // a key and certificate for the daemon, TLS on for server and client
     bool Demo = false; // the demo companies, users and records; else the administrator alone
 };
 

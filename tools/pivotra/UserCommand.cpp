@@ -2,6 +2,8 @@
 
 #include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/CatalogRepository.h"
+#include "appserver/storage/LoginFailureRepository.h"
+#include "appserver/storage/TicketRepository.h"
 #include "tools/pivotra/CommandLine.h"
 #include "tools/pivotra/InputChecks.h"
 #include "tools/pivotra/InstalledDatabase.h"
@@ -31,8 +33,8 @@ const Command user{
     "to the companies named; passwd: a new password. The password is typed twice\n"
     "without echo, or read as the first line of standard input when that is not a\n"
     "terminal; only its salted Argon2id hash is stored.\n"
-    "disable: the user can no longer log in, and his open sessions end at their\n"
-    "next fetch or save; enable undoes it. delete: removes the user, his company\n"
+    "disable: the user can no longer log in, his login tickets are revoked on every\n"
+    "server, and his open sessions end at their next fetch or save; enable undoes it. delete: removes the user, his company\n"
     "access and own rights; the change history keeps naming him. unlock: lifts a\n"
     "lock-out after failed logins.\n"
     "grant: gives the user access to COMPANY and his own rights for PROGRAM\n"
@@ -111,8 +113,13 @@ int Passwd(Connection& db, const std::string& userId, Console& console)
 
 int SetActive(Connection& db, const std::string& userId, bool active, Console& console)
 {
+    appsv::storage::Transaction transaction(db);
     if (!AccountRepository(db).SetActive(userId, active))
         throw CommandFailure{"no such user " + userId};
+    // Disabling revokes his login tickets on every server of the database.
+    if (!active)
+        appsv::storage::TicketRepository(db).RemoveUser(userId);
+    transaction.Commit();
     console.Line("User " + userId + (active ? " enabled" : " disabled; his open sessions end at their next call"));
     return ExitOk;
 }
@@ -129,8 +136,8 @@ int Unlock(Connection& db, const std::string& userId, Console& console)
 {
     AccountRepository accounts(db);
     RequireUser(accounts, userId);
-    // This server keeps no lock-out of failed logins yet: there is nothing to lift.
-    console.Line("User " + userId + " is not locked out");
+    const bool hadFailures = appsv::storage::LoginFailureRepository(db).Unlock(userId);
+    console.Line("User " + userId + (hadFailures ? " unlocked" : " had no failed logins"));
     return ExitOk;
 }
 

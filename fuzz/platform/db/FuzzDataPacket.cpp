@@ -80,12 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Variant value;
     try {
-        // No container can claim more elements than there are bytes, as the
-        // remoting reader makes sure of before a packet reaches a dataset.
-        const msgpack::unpack_limit limit(size, size, size, size, size, kMaxWireDepth);
-        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(data), size, nullptr, nullptr, limit);
+        // Checked as the remoting reader checks a message before a packet reaches a dataset.
         NoObjects mapper;
-        value = UnpackVariant(handle.get(), mapper, "input");
+        value = UnpackVariant(std::string_view(reinterpret_cast<const char*>(data), size), mapper, "input");
     } catch (const std::exception&) {
         return 0; // not a variant at all
     }

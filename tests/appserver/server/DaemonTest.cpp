@@ -1,4 +1,5 @@
 #include "tests/appserver/server/DemoInstallation.h"
+#include "tests/appserver/server/RawSocket.h"
 #include "tests/appserver/server/ServerClient.h"
 
 #include "appserver/server/LoginCodes.h"
@@ -9,66 +10,20 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
 #include <mutex>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace appsv::testing {
 namespace {
 
 using plat::CallMethod;
 using plat::Variant;
-
-// A raw TCP connection for sending what no client would.
-class RawSocket {
-public:
-    explicit RawSocket(int port)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            ADD_FAILURE() << "cannot connect to the daemon";
-    }
-    ~RawSocket() { Close(); }
-    void Send(const std::string& bytes) { (void)!write(m_fd, bytes.data(), bytes.size()); }
-    // Everything until the daemon closes the connection.
-    std::string ReadToEnd()
-    {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        return text;
-    }
-    void Close()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-std::string Frame(const std::string& body)
-{
-    const auto n = static_cast<std::uint32_t>(body.size());
-    std::string frame{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
-    return frame + body;
-}
 
 class DaemonTest : public ::testing::Test {
 protected:
@@ -125,7 +80,7 @@ TEST_F(DaemonTest, AProgramLoginOverTcpNeedsTheTicketOfTheSameUser)
     }
     EXPECT_NE(log.find("Host login refused (code 2"), std::string::npos) << log;
     EXPECT_NE(log.find("Login refused (code 7"), std::string::npos) << log;
-    EXPECT_NE(log.find("unknown or expired login ticket"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown, expired or revoked login ticket"), std::string::npos) << log;
     EXPECT_EQ(log.find("not-the-password"), std::string::npos) << log;
     EXPECT_EQ(log.find(kUserPassword), std::string::npos) << log;
     EXPECT_EQ(log.find(std::string(64, 'a')), std::string::npos) << log;

@@ -2,7 +2,12 @@
 
 #include "tests/appserver/storage/PgCluster.h"
 
+#include "platform/core/IniFile.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -119,6 +124,30 @@ DemoInstallation::~DemoInstallation()
     std::filesystem::remove_all(m_folder, ec);
 }
 
+void DemoInstallation::SetServerSetting(const std::string& section, const std::string& key,
+                                        const std::string& value) const
+{
+    plat::TIniFile ini(ServerPath() + "PivotraS.ini");
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+}
+
+std::string DemoInstallation::DaemonLogText() const
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ServerPath() + "Log"))
+        files.push_back(entry.path());
+    // appsv08s_DAY.log.2 before .log.1 before .log
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.string() > b.string(); });
+    std::string text;
+    for (const auto& file : files) {
+        std::stringstream content;
+        content << std::ifstream(file).rdbuf();
+        text += content.str();
+    }
+    return text;
+}
+
 plat::Variant LoginArray(const std::string& user, const std::string& company, const std::string& database,
                          const std::string& program)
 {
@@ -126,12 +155,19 @@ plat::Variant LoginArray(const std::string& user, const std::string& company, co
                                    plat::Variant(database), plat::Variant(true), plat::Variant(false)});
 }
 
-Daemon::Daemon(std::vector<std::string> options)
+Daemon::Daemon(std::vector<std::string> options, std::vector<std::string> environment,
+               std::vector<std::string> launcher)
 {
     int toChild = -1;
     int fromChild = -1;
     options.insert(options.begin(), {"--port", "0"});
-    m_pid = Spawn(Program("appsv08s"), options, {}, toChild, fromChild);
+    if (launcher.empty()) {
+        m_pid = Spawn(Program("appsv08s"), options, environment, toChild, fromChild);
+    } else {
+        options.insert(options.begin(), Program("appsv08s"));
+        options.insert(options.begin(), launcher.begin() + 1, launcher.end());
+        m_pid = Spawn(launcher.front(), options, environment, toChild, fromChild);
+    }
     close(toChild);
     // The daemon announces its port once it listens; EOF means it failed.
     std::string line;

@@ -20,6 +20,10 @@ public:
     DemoInstallation& operator=(const DemoInstallation&) = delete;
 
     const std::string& Folder() const { return m_folder; }
+    // Writes one setting of server/PivotraS.ini.
+    void SetServerSetting(const std::string& section, const std::string& key, const std::string& value) const;
+    // Everything the daemon logged to its files so far, oldest file first.
+    std::string DaemonLogText() const;
     std::string StorePath() const { return m_folder + "/machine.ini"; }
     std::string ServerPath() const { return m_folder + "/server/"; }
 
@@ -47,7 +51,10 @@ plat::Variant LoginArray(const std::string& user, const std::string& company = "
 // The daemon `appsv08s` as a child process on a free loopback port.
 class Daemon {
 public:
-    explicit Daemon(std::vector<std::string> options = {}); // beside --port 0
+    // Beside --port 0; `environment` entries NAME=VALUE are added to the
+    // daemon's, and `launcher` (a program and its arguments) starts it.
+    explicit Daemon(std::vector<std::string> options = {}, std::vector<std::string> environment = {},
+                    std::vector<std::string> launcher = {});
     ~Daemon(); // SIGTERM, then waits
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;

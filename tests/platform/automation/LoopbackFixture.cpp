@@ -116,7 +116,7 @@ void LoopbackTest::Restart(const RpcServerSettings& settings, RpcServer::RootFac
     if (server)
         server->Stop();
     if (!factory)
-        factory = [this] { return std::make_shared<Node>(probe, "root"); };
+        factory = [this](const std::string&) { return std::make_shared<Node>(probe, "root"); };
     server = std::make_unique<RpcServer>(settings, std::move(factory), [this](const std::string& line) {
         std::lock_guard lock(logMutex);
         logLines.push_back(line);

@@ -329,7 +329,7 @@ TEST_F(LoopbackTest, ConnectionsBeyondTheLimitAreRefusedWithTheReason)
 
 TEST_F(LoopbackTest, RootThatCannotBeCreatedIsReportedToTheClient)
 {
-    Restart(RpcServerSettings(), []() -> DispatchRef { throw EDatabaseError("database server db1 unreachable"); });
+    Restart(RpcServerSettings(), [](const std::string&) -> DispatchRef { throw EDatabaseError("database server db1 unreachable"); });
     auto client = Connect();
     const std::string message = OleMessage([&] { CallMethod(client->Root(), "Echo", {1}); });
     EXPECT_NE(message.find("could not be created: database server db1 unreachable"), std::string::npos) << message;
@@ -339,7 +339,7 @@ TEST_F(LoopbackTest, RootThatCannotBeCreatedIsReportedToTheClient)
 TEST_F(LoopbackTest, ClassBrokerCreatesOnlyTheClassesItServes)
 {
     RegisterOleClass("Local.Only", [this] { return std::make_shared<Node>(probe, "local"); });
-    Restart(RpcServerSettings(), [this] {
+    Restart(RpcServerSettings(), [this](const std::string&) {
         return std::make_shared<RpcClassBroker>(std::map<std::string, RpcClassBroker::Factory>{
             {"APPSV08S.Class1", [this] { return std::make_shared<Node>(probe, "application server"); }},
             {"PickListS.Class1", [this] { return std::make_shared<Node>(probe, "lookup server"); }},
@@ -379,6 +379,6 @@ TEST(RpcServer, RefusesAnAddressItCannotListenOn)
 {
     RpcServerSettings settings;
     settings.Address = "not-an-address";
-    RpcServer server(settings, [] { return DispatchRef(); });
+    RpcServer server(settings, [](const std::string&) { return DispatchRef(); });
     EXPECT_THROW(server.Start(), ERpcError);
 }

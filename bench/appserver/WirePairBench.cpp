@@ -1,0 +1,195 @@
+// The application server's wire beside its anchors, in one run on a private
+// PostgreSQL cluster: applies/s of 8 and 32 clients over TCP against pgbench
+// -M prepared making the same single-row update on the same cluster, and a
+// logged-in client's fetch latency while hostile clients flood the daemon
+// against the same client's latency without them. Prints one PAIR line per
+// figure (id, what, project value, anchor value, unit, goal).
+#include "bench/appserver/BenchSite.h"
+#include "tests/appserver/server/DemoInstallation.h"
+#include "tests/appserver/server/RawSocket.h"
+#include "tests/appserver/server/ServerClient.h"
+
+#include "platform/core/Exception.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace appsv::testing;
+using appsv::bench::CompanyOf;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSeconds = 5;
+constexpr int kFloodSeconds = 4;
+constexpr int kHostileClients = 16;
+
+void Pair(const char* id, const std::string& what, double project, double anchor, const char* unit, const char* goal)
+{
+    std::printf("PAIR\t%s\t%s\t%.3f\t%.3f\t%s\t%s\n", id, what.c_str(), project, anchor, unit, goal);
+    std::fflush(stdout);
+}
+
+// Every client applies a change to its own company's record, as fast as it can.
+double AppliesPerSecond(int port, int clients)
+{
+    std::atomic<long> applied{0};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> measuring{false};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                const std::string company = CompanyOf(i);
+                ServerClient client(port, "ADMIN", company);
+                if (client.Connect(company, company + "DB") != 0)
+                    throw plat::Exception("login refused");
+                client.Main().Open();
+                for (int flip = 0; !done; ++flip) {
+                    client.EditMB001(flip % 2 ? "N" : "Y");
+                    if (!client.Apply().empty())
+                        throw plat::Exception("apply refused");
+                    if (measuring)
+                        ++applied;
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "client %d: %s\n", i, e.what());
+                failed = true;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    measuring = true;
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+    const long count = applied;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    done = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    return failed ? 0 : count / elapsed;
+}
+
+// The median of a logged-in client's record fetches for `seconds`, in milliseconds.
+double FetchMilliseconds(int port, int seconds)
+{
+    ServerClient client(port, "ADMIN", CompanyOf(0));
+    if (client.Connect(CompanyOf(0), CompanyOf(0) + "DB") != 0)
+        throw plat::Exception("login refused");
+    std::vector<double> times;
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+        const auto start = Clock::now();
+        client.Main().Close();
+        client.Main().Open();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::string Big32(std::uint8_t type, std::uint32_t value)
+{
+    return std::string{static_cast<char>(type), static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// What a client that never logs in sends: a frame whose values would take
+// far more than its size, a call no login needs, garbage, and silence.
+std::vector<std::string> HostileFrames()
+{
+    const std::string create = std::string("\x94\x00\x01\xa6", 4) + "Invoke" + std::string("\x95\x01\xac", 3)
+                               + "CreateObject" + std::string(1, '\0');
+    const std::size_t nils = 1024 * 1024;
+    return {
+        Frame(create + Big32(0xdd, 1) + Big32(0xdd, nils) + std::string(nils, '\xc0') + "\x90"),
+        Frame(std::string("\x94\x00\x01\xa6", 4) + "Invoke" + std::string("\x95\x01\xaa", 3) + "CheckValue"
+              + std::string(1, '\0') + "\x90\x90"),
+        Frame(std::string(512, '\xc1')),
+        std::string(),
+    };
+}
+
+// Hostile clients in a loop until `stop`: connect, send one thing, read what comes back.
+std::vector<std::thread> Flood(int port, std::atomic<bool>& stop)
+{
+    static const std::vector<std::string> frames = HostileFrames();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kHostileClients; ++i)
+        threads.emplace_back([port, &stop, i] {
+            std::vector<std::unique_ptr<RawSocket>> silent;
+            for (std::size_t n = static_cast<std::size_t>(i); !stop; ++n) {
+                auto socket = std::make_unique<RawSocket>(port);
+                const std::string& frame = frames[n % frames.size()];
+                if (frame.empty()) {
+                    // Silent ones are held a while; the daemon drops them at its first-call deadline.
+                    silent.push_back(std::move(socket));
+                    if (silent.size() > 4)
+                        silent.erase(silent.begin());
+                    continue;
+                }
+                socket->Send(frame);
+                socket->ReadSome();
+            }
+        });
+    return threads;
+}
+
+int Run()
+{
+    PgInstallation pg;
+    if (!pg.Ready()) {
+        std::fprintf(stderr, "wire pairs skipped: %s\n", pg.Reason().c_str());
+        return 0;
+    }
+    setenv("QVX_MACHINE_STORE", pg.Install().StorePath().c_str(), 1);
+    appsv::bench::AddBenchCompanies();
+    // As many database connections and threads as clients: each call holds one of each.
+    Daemon daemon({"--pool", "32", "--threads", "32", "--max-connections", "1000"});
+
+    for (int clients : {8, 32}) {
+        const double ours = AppliesPerSecond(daemon.Port(), clients);
+        std::string problem;
+        const double anchor = appsv::bench::PgBenchTps(pg.Install().Folder(), clients, kSeconds, "prepared", problem);
+        if (!problem.empty())
+            std::fprintf(stderr, "pgbench: %s\n", problem.c_str());
+        const std::string id = "P3-" + std::to_string(clients);
+        Pair(id.c_str(),
+             "applies/s over TCP on PostgreSQL, " + std::to_string(clients)
+                 + " clients, vs pgbench -M prepared single-row UPDATE, same cluster",
+             ours, anchor, "1/s", ">= 0.8x the anchor");
+    }
+
+    const double quiet = FetchMilliseconds(daemon.Port(), kFloodSeconds);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> hostile = Flood(daemon.Port(), stop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double flooded = FetchMilliseconds(daemon.Port(), kFloodSeconds);
+    stop = true;
+    for (std::thread& thread : hostile)
+        thread.join();
+    Pair("FLOOD",
+         "median record fetch of a logged-in client while " + std::to_string(kHostileClients)
+             + " hostile clients flood (cost-bomb frames, calls before login, garbage, silence), vs without them",
+         flooded, quiet, "ms", "<= 2x the anchor");
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wire pairs: %s\n", e.what());
+        return 1;
+    }
+}
