@@ -34,6 +34,21 @@ std::string SessionEntry(const std::string& sessionText, const std::string& name
     return {};
 }
 
+// The elements of a one-dimensional array, or none.
+std::vector<plat::Variant> Elements(const plat::Variant& array)
+{
+    std::vector<plat::Variant> elements;
+    if (array.IsArray() && array.DimCount() == 1)
+        for (int i = array.LowBound(1); i <= array.HighBound(1); ++i)
+            elements.push_back(array.At(i));
+    return elements;
+}
+
+std::string Text(const std::vector<plat::Variant>& row, std::size_t index)
+{
+    return index < row.size() ? row[index].AsString() : std::string();
+}
+
 } // namespace
 
 HostSession::HostSession(HostInstallation installation)
@@ -90,6 +105,26 @@ int HostSession::Login(const std::string& user, const std::string& company, cons
     if (!ticket.IsClear())
         plat::TSocketConnection::SetProcessTicket(ticket.AsString());
     return 0;
+}
+
+std::vector<CompanyChoice> HostSession::UserCompanies(const std::string& user, const std::string& password)
+{
+    std::vector<CompanyChoice> companies;
+    for (const plat::Variant& entry : Elements(plat::CallMethod(Host(), "UserCompanies", {user, password}))) {
+        const auto row = Elements(entry);
+        companies.push_back({Text(row, 0), Text(row, 1)});
+    }
+    return companies;
+}
+
+std::vector<ProgramEntry> HostSession::Programs()
+{
+    std::vector<ProgramEntry> programs;
+    for (const plat::Variant& entry : Elements(plat::CallMethod(Host(), "Programs"))) {
+        const auto row = Elements(entry);
+        programs.push_back({Text(row, 0), Text(row, 1), Text(row, 2)});
+    }
+    return programs;
 }
 
 ProgramAccess HostSession::CheckProgram(const std::string& programId)

@@ -23,6 +23,17 @@ struct ProgramAccess {
     std::string PowerData;
 };
 
+// A company the login window offers, and a program of the menu.
+struct CompanyChoice {
+    std::string Id;
+    std::string Name; // GB
+};
+struct ProgramEntry {
+    std::string Id;
+    std::string Title;        // GB
+    std::string EnglishTitle;
+};
+
 // One user's session of the shell: the installation, the connection to the
 // application server's host services, the login and what the Manager and
 // its services share (the log, script mode, the program runner).
@@ -44,6 +55,10 @@ public:
     // the modules' own connections carry it.
     int Login(const std::string& user, const std::string& company, const std::string& password);
     bool LoggedIn() const { return !m_user.empty(); }
+    // The companies the user may log in to; none for a wrong password.
+    std::vector<CompanyChoice> UserCompanies(const std::string& user, const std::string& password);
+    // The programs the logged-in user has rights to, by ID.
+    std::vector<ProgramEntry> Programs();
     // The host-services object; connects first.
     plat::Variant Host();
     // Logs in to the program server for the program as the session's user,

@@ -1,11 +1,11 @@
 #include "host/Manager.h"
 
+#include "host/HelpForm.h"
 #include "host/HostServiceObjects.h"
 #include "host/HostSession.h"
 #include "host/ModuleRunner.h"
 #include "platform/automation/OleCall.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/Dialogs.h"
 
 namespace kestor {
 
@@ -41,6 +41,12 @@ TManager::TManager(std::shared_ptr<HostSession> session)
     });
 }
 
+TManager::~TManager()
+{
+    if (m_help)
+        m_help->Free();
+}
+
 plat::Variant TManager::GetMessage(const std::string& type, const std::string& code)
 {
     std::vector<plat::Variant> args{type, code};
@@ -57,7 +63,11 @@ void TManager::CallHelp(const plat::Variant& request)
         m_session->HelpRequests.push_back(entry);
         return;
     }
-    plat::ShowMessage("Help " + entry);
+    if (!m_help)
+        m_help = new THelpForm(nullptr, m_session->Installation().ClientPath, m_session->Installation().UICodePage);
+    m_help->LoadPage(Element(request, 0), Element(request, 1));
+    m_help->Show();
+    m_help->BringToFront();
 }
 
 int TManager::ExecWork(const plat::Variant& login, const plat::Variant& param, const plat::Variant& options,

@@ -7,6 +7,7 @@
 namespace kestor {
 
 class HostSession;
+class THelpForm;
 
 inline constexpr const char* kManagerProgId = "KestorWorkCenter.Manager";
 inline constexpr int kDependencyVersion = 8000;
@@ -18,6 +19,12 @@ inline constexpr int kDependencyVersion = 8000;
 class TManager : public plat::DispatchObject {
 public:
     explicit TManager(std::shared_ptr<HostSession> session);
+    ~TManager() override;
+    TManager(const TManager&) = delete;
+    TManager& operator=(const TManager&) = delete;
+
+    // The help window, once a program asked for help outside script mode.
+    THelpForm* HelpWindow() const { return m_help; }
 
 private:
     plat::Variant GetMessage(const std::string& type, const std::string& code);
@@ -26,6 +33,7 @@ private:
                  plat::Variant& result);
 
     std::shared_ptr<HostSession> m_session;
+    THelpForm* m_help = nullptr;
 };
 
 // A Manager of the installation in the machine store, not logged in: what a

@@ -1,12 +1,12 @@
 #include "host/ModuleRunner.h"
 
 #include "host/HostSession.h"
+#include "host/PlainName.h"
 #include "module/DLLFunc.h"
 #include "platform/core/Exception.h"
 #include "platform/core/OSServices.h"
 #include "platform/core/StrUtils.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace kestor {
@@ -17,12 +17,7 @@ constexpr std::size_t kMaxProgramIdLength = 20;
 
 bool ValidProgramId(const std::string& id)
 {
-    if (id.empty() || id.size() > kMaxProgramIdLength)
-        return false;
-    for (unsigned char c : id)
-        if (!std::isalnum(c) && c != '_')
-            return false;
-    return true;
+    return IsPlainName(id, kMaxProgramIdLength, "_");
 }
 
 std::vector<std::string> Fields(const std::string& text)

@@ -36,6 +36,26 @@ const std::map<std::string, unsigned> kKeys{
     {"F9", plat::VK_F9},        {"F10", plat::VK_F10},       {"F11", plat::VK_F11},   {"F12", plat::VK_F12},
 };
 
+// The character a real keyboard types with the key, when the key-down
+// leaves it to the control; 0 for keys that type nothing.
+char KeyChar(unsigned key)
+{
+    switch (key) {
+    case plat::VK_RETURN:
+        return '\r';
+    case plat::VK_ESCAPE:
+        return '\x1B';
+    case plat::VK_TAB:
+        return '\t';
+    case plat::VK_SPACE:
+        return ' ';
+    case plat::VK_BACK:
+        return '\b';
+    default:
+        return 0;
+    }
+}
+
 // The first word of the text and what follows it after one run of blanks.
 std::pair<std::string, std::string> SplitWord(const std::string& text)
 {
@@ -155,16 +175,34 @@ void ScriptRunner::TakeShots(const std::string& stepLabel)
 void ScriptRunner::OnModal(plat::TCustomForm& form)
 {
     TakeShots("dialog");
-    while (!Done()) {
+    // The steps run on the form until one answers it (a button or the
+    // form's own code sets its result) or ends its turn.
+    while (!Done() && form.ModalResult() == plat::mrNone) {
         const ScriptStep& step = m_steps[m_next++];
-        const bool goOn = Perform(step, form);
+        const bool goOn = PerformGuarded(step, form);
         TakeShots(std::to_string(step.Line));
         if (!goOn)
-            return;
+            break;
     }
+    if (form.ModalResult() != plat::mrNone)
+        return;
     // Nobody is there to answer: a dialog left open would stop the session.
-    m_session.Log("script: " + FormLabel(form) + " cancelled, no step left to answer it");
+    m_session.Log("script: " + FormLabel(form) + " cancelled, "
+                  + (Failed() ? "the script failed" : "no step left to answer it"));
     form.SetModalResult(plat::mrCancel);
+}
+
+// An error that escapes a step goes where an error of a user's click goes:
+// to the application's handler, whose message the next steps can answer.
+bool ScriptRunner::PerformGuarded(const ScriptStep& step, plat::TCustomForm& form)
+{
+    try {
+        return Perform(step, form);
+    } catch (const std::exception& e) {
+        m_session.Log("script: line " + std::to_string(step.Line) + " raised: " + e.what());
+        plat::Application().HandleException(std::current_exception());
+        return true;
+    }
 }
 
 bool ScriptRunner::Perform(const ScriptStep& step, plat::TCustomForm& form)
@@ -203,15 +241,26 @@ bool ScriptRunner::Perform(const ScriptStep& step, plat::TCustomForm& form)
         break;
     }
     case Kind::Key: {
+        // As the toolkit delivers a real key: the key-down, the character
+        // when the key-down left it, the key-up, each to a control still there.
         const unsigned key = kKeys.at(plat::UpperCase(step.Target));
         plat::TWinControl* target = form.FocusedControl() ? form.FocusedControl() : &form;
-        plat::PostMessage(target->Handle(), plat::WM_KEYDOWN, key, 0);
-        plat::PostMessage(target->Handle(), plat::WM_KEYUP, key, 0);
+        const plat::HWND handle = target->Handle();
+        const bool handled = plat::SendMessage(handle, plat::WM_KEYDOWN, key, 0) != 0;
+        if (!handled && KeyChar(key) && plat::IsWindow(handle))
+            plat::SendMessage(handle, plat::WM_CHAR, static_cast<unsigned char>(KeyChar(key)), 0);
+        if (plat::IsWindow(handle))
+            plat::SendMessage(handle, plat::WM_KEYUP, key, 0);
         break;
     }
     case Kind::Close:
         form.Close();
-        return !form.Modal();
+        if (form.Modal())
+            return false;
+        // What the close posted (the form's release) is handled before the
+        // next step, which would otherwise close the same form again.
+        plat::Application().ProcessMessages();
+        return true;
     case Kind::Wait:
         if (form.Modal()) {
             // Nobody else ends a modal form in an unattended session.
@@ -250,14 +299,18 @@ void ScriptRunner::Run()
             Fail(step, "no form is shown");
             break;
         }
-        Perform(step, *form);
+        PerformGuarded(step, *form);
         TakeShots(std::to_string(step.Line));
         m_runner.Reap();
     }
     if (m_runner.AnyOpen())
         m_session.Log(Failed() ? "script: failed, closing the programs" : "script: ended, closing the programs");
-    else if (!Done())
-        m_session.Log("script: the programs closed before every step ran");
+    // A wait holds once the forms have gone; any other step left over is
+    // one the programs never saw.
+    while (!Done() && m_steps[m_next].What == Kind::Wait)
+        ++m_next;
+    if (!Done())
+        Fail(m_steps[m_next], "the programs closed before this step ran");
     m_runner.CloseAll();
 }
 

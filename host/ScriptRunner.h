@@ -46,6 +46,7 @@ private:
     void OnModal(plat::TCustomForm& form);
     // Runs one step on the form; false when it ends the form's turn.
     bool Perform(const ScriptStep& step, plat::TCustomForm& form);
+    bool PerformGuarded(const ScriptStep& step, plat::TCustomForm& form);
     void Fail(const ScriptStep& step, const std::string& message);
     void TakeShots(const std::string& stepLabel);
     bool Done() const { return m_next >= m_steps.size() || Failed(); }

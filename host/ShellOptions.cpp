@@ -1,12 +1,27 @@
 #include "host/ShellOptions.h"
 
-#include <cstring>
-
 namespace kestor {
 
 const char* const kShellUsage =
-    "usage: kestor --user USER --company COMPANY --program PROGRAMID [--database DB] [--modal]\n"
-    "              [--password-stdin] [--script FILE] [--offscreen] [--screenshot DIR]\n";
+    "usage: kestor [--database DB] [--offscreen] [--screenshot DIR] [--verbose]\n"
+    "       kestor --user USER --company COMPANY --program PROGRAMID [--database DB] [--modal]\n"
+    "              [--password-stdin] [--script FILE] [--offscreen] [--screenshot DIR] [--verbose]\n"
+    "       kestor --help | --version\n"
+    "\n"
+    "Without --user, --company and --program the shell shows its login window and then\n"
+    "the menu of the programs the user may run; with them it runs that program alone,\n"
+    "reading the password from standard input (no echo on a terminal).\n"
+    "\n"
+    "  --database DB       the company database (default: the company ID followed by DB)\n"
+    "  --modal             run the program modally\n"
+    "  --password-stdin    read the password from standard input without a prompt\n"
+    "  --script FILE       run the session unattended, step by step (docs/host.md)\n"
+    "  --offscreen         draw no window on the screen (Qt's offscreen platform)\n"
+    "  --screenshot DIR    save the windows as PNG files in DIR\n"
+    "  --verbose           write the shell's log lines to standard output too\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong arguments, 2 installation, display or session error,\n"
+    "3 login refused, 4 the program did not start, 5 a script step failed.\n";
 
 std::optional<ShellOptions> ParseShellOptions(int argc, char** argv, std::string& error)
 {
@@ -40,6 +55,12 @@ std::optional<ShellOptions> ParseShellOptions(int argc, char** argv, std::string
             options.PasswordStdin = true;
         else if (arg == "--offscreen")
             options.Offscreen = true;
+        else if (arg == "--verbose")
+            options.Verbose = true;
+        else if (arg == "--help" || arg == "-h")
+            options.Help = true;
+        else if (arg == "--version")
+            options.Version = true;
         else {
             error = "unknown argument " + arg;
             return std::nullopt;
@@ -47,8 +68,14 @@ std::optional<ShellOptions> ParseShellOptions(int argc, char** argv, std::string
         if (!ok)
             return std::nullopt;
     }
-    if (options.User.empty() || options.Company.empty() || options.Program.empty()) {
-        error = "--user, --company and --program are required";
+    if (options.Help || options.Version)
+        return options;
+    if (!options.FrontDoor() && (options.User.empty() || options.Company.empty() || options.Program.empty())) {
+        error = "--user, --company and --program go together";
+        return std::nullopt;
+    }
+    if (options.FrontDoor() && (options.Modal || options.PasswordStdin)) {
+        error = std::string(options.Modal ? "--modal" : "--password-stdin") + " needs --user, --company and --program";
         return std::nullopt;
     }
     return options;

@@ -34,11 +34,11 @@ if [ -x "$kestor" ]; then
     printf '%s\n' '# the demo session' 'screenshot WOPI27' 'click chk02' 'screenshot WOPI27-ticked' \
         'click btnOK' > "$script"
     echo
-    echo "== kestor --user USER02 --company DEMO01 --program WOPI27 --offscreen --script $script --screenshot $shots"
+    echo "== kestor --user USER02 --company DEMO01 --program WOPI27 --offscreen --script $script --screenshot $shots --verbose"
     status=0
     printf '%s\n' "${QVX_DEMO_USER_PASSWORD:-demo}" |
         "$kestor" --user USER02 --company DEMO01 --program WOPI27 --password-stdin \
-            --offscreen --script "$script" --screenshot "$shots" || status=$?
+            --offscreen --script "$script" --screenshot "$shots" --verbose || status=$?
     echo "== kestor ended with status $status; screenshots in $shots"
     # The commands to run the program again, quoted for pasting. The
     # password stays a variable in them, so that one set in the environment

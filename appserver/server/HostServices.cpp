@@ -21,6 +21,9 @@ THostServices::THostServices(std::shared_ptr<ServerContext> context, ConnectionA
         return plat::Variant(
             Login(a[0].Deref().AsString(), a[1].Deref().AsString(), a[2].Deref().AsString(), a[3].Deref()));
     });
+    DefineMethod("UserCompanies", 2,
+                 [this](Args& a) { return UserCompanies(a[0].Deref().AsString(), a[1].Deref().AsString()); });
+    DefineMethod("Programs", 0, [this](Args&) { return Programs(); });
     DefineMethod("Logout", 0, [this](Args&) {
         Logout();
         return plat::Variant();
@@ -55,7 +58,8 @@ THostServices::THostServices(std::shared_ptr<ServerContext> context, ConnectionA
 
 plat::Variant THostServices::Invoke(const std::string& member, plat::DispatchKind kind, std::vector<plat::Variant>& args)
 {
-    if (!plat::SameText(member, "Login") && !plat::SameText(member, "GetMessage"))
+    if (!plat::SameText(member, "Login") && !plat::SameText(member, "GetMessage")
+        && !plat::SameText(member, "UserCompanies"))
         RequireLogin(!m_userId.empty(), member);
     return DispatchObject::Invoke(member, kind, args);
 }
@@ -91,6 +95,39 @@ int THostServices::Login(const std::string& userId, const std::string& companyId
     m_auth->TicketDigest = TicketStore::Digest(issued);
     ticket = issued;
     return LoginAccepted;
+}
+
+// A wrong password and an unknown user both answer no company, so that the
+// answer tells a guesser no more than a refused login does.
+// The password goes through the same guarded check as "Login" (back-off
+// and lock-out count these guesses too).
+plat::Variant THostServices::UserCompanies(const std::string& userId, const std::string& password)
+{
+    ServerContext& context = m_context.Get();
+    std::vector<plat::Variant> companies;
+    if (!context.Logins().Check(userId, password, m_auth->Peer)) {
+        context.Log("Company list refused: user '" + LogText(userId) + "'");
+        return plat::Variant::ArrayOf(companies);
+    }
+    auto db = context.Database();
+    storage::AccountRepository accounts(*db);
+    for (const storage::Company& company : accounts.Companies())
+        if (accounts.IsInCompany(userId, company.CompanyId))
+            companies.push_back(TextList({company.CompanyId, company.Name}));
+    return plat::Variant::ArrayOf(companies);
+}
+
+// The programs the session's user may run: the rights row that the program
+// login ("Connect") asks for decides, so the menu offers nothing it refuses.
+plat::Variant THostServices::Programs()
+{
+    auto db = m_context.Get().Database();
+    storage::AccountRepository accounts(*db);
+    std::vector<plat::Variant> programs;
+    for (const storage::ProgramRow& program : storage::CatalogRepository(*db).Programs())
+        if (accounts.RightsFor(m_userId, program.ProgramId))
+            programs.push_back(TextList({program.ProgramId, program.Name, program.EnglishName}));
+    return plat::Variant::ArrayOf(programs);
 }
 
 void THostServices::Logout()

@@ -15,7 +15,9 @@ inline constexpr const char* kHostServicesProgId = "APPSV08S.HostServices";
 // before the login), the program row ("CheckValue" "ADMMB" "06"), the
 // company's system settings ("GetSysInfo"), the program-title query
 // ("GETCOUNTER" "SimpleSQL") and lookup rows ("LookupRows"); "Logout"
-// revokes the login's ticket. A login over
+// revokes the login's ticket. The login window asks "UserCompanies" (the
+// password proves the user first) and the program menu "Programs" (those
+// the user has rights to). A login over
 // TCP also proves the connection (its ticket counts for later program logins).
 class THostServices : public plat::DispatchObject {
 public:
@@ -26,6 +28,8 @@ public:
 private:
     int Login(const std::string& userId, const std::string& companyId, const std::string& password,
               plat::Variant& ticket);
+    plat::Variant UserCompanies(const std::string& userId, const std::string& password);
+    plat::Variant Programs();
     // Revokes the session's ticket on every server of the database.
     void Logout();
     plat::Variant GetMessage(const std::string& type, const std::string& code, const std::string& language);

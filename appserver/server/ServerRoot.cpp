@@ -22,9 +22,11 @@ plat::DispatchRef CreateServerObject(const std::string& progId, std::shared_ptr<
 namespace {
 
 // Creating the server objects, presenting a ticket, the host login with the
-// messages its window shows, and the program's Connect with the session data
-// the client reads whatever Connect answered (without a ticket it refuses).
-constexpr const char* kLoginCalls[] = {"CreateObject", "Authenticate", "Login", "GetMessage", "Connect", "SvrData"};
+// messages its window shows and the companies it offers (once the password
+// proves the user), and the program's Connect with the session data the
+// client reads whatever Connect answered (without a ticket it refuses).
+constexpr const char* kLoginCalls[] = {"CreateObject", "Authenticate", "Login",  "GetMessage",
+                                       "UserCompanies", "Connect",    "SvrData"};
 
 } // namespace
 

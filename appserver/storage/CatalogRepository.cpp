@@ -20,18 +20,35 @@ void CatalogRepository::PutProgram(const ProgramRow& p)
             p.Reserved10, p.EnglishName, p.ShortName, p.Remark });
 }
 
-std::optional<ProgramRow> CatalogRepository::FindProgram(std::string_view programId)
+namespace {
+
+// A literal, so that each statement stays one compile-time text.
+#define QVX_SELECT_PROGRAMS \
+    "SELECT MB001, MB002, MB003, MB004, MB005, MB006, MB007, MB008, MB009, MB010, MB011, MB012, MB013 FROM ADMMB"
+
+ProgramRow ProgramFrom(const Row& r)
 {
-    Result result = m_connection.Query(
-        "SELECT MB001, MB002, MB003, MB004, MB005, MB006, MB007, MB008, MB009, MB010, MB011, MB012, MB013"
-        " FROM ADMMB WHERE MB001 = ?",
-        { programId });
-    if (result.Rows.empty())
-        return std::nullopt;
-    const Row& r = result.Rows.front();
     return ProgramRow { r.Text("MB001"), r.Text("MB002"), r.Text("MB003"), r.Text("MB004"), r.Text("MB005"),
         r.Text("MB006"), r.Text("MB007"), r.Text("MB008"), r.Text("MB009"), r.Text("MB010"), r.Text("MB011"),
         r.Text("MB012"), r.Text("MB013") };
+}
+
+} // namespace
+
+std::optional<ProgramRow> CatalogRepository::FindProgram(std::string_view programId)
+{
+    Result result = m_connection.Query(QVX_SELECT_PROGRAMS " WHERE MB001 = ?", { programId });
+    if (result.Rows.empty())
+        return std::nullopt;
+    return ProgramFrom(result.Rows.front());
+}
+
+std::vector<ProgramRow> CatalogRepository::Programs()
+{
+    std::vector<ProgramRow> programs;
+    for (const Row& row : m_connection.Query(QVX_SELECT_PROGRAMS " ORDER BY MB001").Rows)
+        programs.push_back(ProgramFrom(row));
+    return programs;
 }
 
 void CatalogRepository::PutSetting(std::string_view companyId, std::string_view name, std::string_view value, int order)

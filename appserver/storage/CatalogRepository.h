@@ -54,6 +54,8 @@ public:
 
     void PutProgram(const ProgramRow& program);
     std::optional<ProgramRow> FindProgram(std::string_view programId);
+    // Every program of the table, by program ID.
+    std::vector<ProgramRow> Programs();
 
     // Creates or replaces a setting; `order` places it in the list.
     void PutSetting(std::string_view companyId, std::string_view name, std::string_view value, int order);

@@ -57,7 +57,7 @@ TEST_F(PURI05Test, TheShellOpensTheInstalledProgramAndItsSaveReachesTheDatabase)
     std::string output;
     ASSERT_EQ(RunTool("kestor",
                       {"--user", "USER02", "--company", "DEMO01", "--program", "PURI05", "--password-stdin",
-                       "--offscreen", "--script", script},
+                       "--offscreen", "--script", script, "--verbose"},
                       &output, {}, std::string(appsv::testing::kUserPassword) + "\n"),
               0)
         << output;

@@ -1,4 +1,7 @@
+#include "host/HelpForm.h"
 #include "host/HostSession.h"
+#include "host/HtmlText.h"
+#include "host/ShellLog.h"
 #include "host/Manager.h"
 #include "host/ModuleRunner.h"
 #include "tests/host/HostFixture.h"
@@ -162,6 +165,102 @@ TEST_F(ManagerTest, HelpIsRecordedInScriptMode)
     CallMethod(m_manager, "CallHelp", {Variant::ArrayOf({"WOP", "61270000"})});
     ASSERT_EQ(m_session->HelpRequests.size(), 1u);
     EXPECT_EQ(m_session->HelpRequests[0], "WOP 61270000");
+}
+
+// F1 outside script mode: the installed page of the key in the help window,
+// in the interface's language; a key without a page is named.
+TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
+{
+    auto manager = std::make_shared<TManager>(m_session);
+    const Variant dispatch{plat::DispatchRef(manager)};
+    const struct {
+        const char* Key;
+        const char* Caption;
+        const char* Text;
+    } cases[] = {
+        {"11271002", "取样数量记入已完工数量 (MB002)", "取样数量计入工单的已完工数量"},
+        {"11270000", "设置工单系统参数 (WOPI27)", "- 勾选或取消各选项后按 确认 保存"},
+        {"99999999", "帮助", "没有这个帮助键的帮助页：WOP 99999999"},
+    };
+    for (const auto& c : cases) {
+        CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", c.Key})});
+        THelpForm* help = manager->HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->Visible());
+        EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), c.Caption) << c.Key;
+        EXPECT_NE(plat::ToUtf8(help->PageText(), 936).find(c.Text), std::string::npos)
+            << c.Key << ": " << plat::ToUtf8(help->PageText(), 936);
+    }
+    // A key that would name another path is no page.
+    CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "../../machine"})});
+    EXPECT_NE(plat::ToUtf8(manager->HelpWindow()->PageText(), 936).find("没有这个帮助键的帮助页"), std::string::npos);
+    EXPECT_TRUE(m_session->HelpRequests.empty());
+}
+
+// The page comes in the language of the user interface's code page.
+TEST_F(ManagerTest, HelpPagesFollowTheInterfaceLanguage)
+{
+    const struct {
+        const char* CodePage;
+        int ShownIn;
+        const char* Caption;
+    } cases[] = {
+        {"936", 936, "工单排程显示未发放计划 (MB011)"},
+        {"950", 950, "工單排程顯示未發放計劃 (MB011)"},
+        {"437", 437, "Schedule shows unreleased plans (MB011)"},
+    };
+    for (const auto& c : cases) {
+        plat::TIniFile ini(m_install.Folder() + "/client/PivotraC.ini");
+        ini.WriteString("CodePage", "UICodePage", c.CodePage);
+        ini.UpdateFile();
+        auto manager = std::make_shared<TManager>(std::make_shared<HostSession>(HostInstallation::Read()));
+        CallMethod(Variant(plat::DispatchRef(manager)), "CallHelp", {Variant::ArrayOf({"WOP", "11271011"})});
+        ASSERT_NE(manager->HelpWindow(), nullptr);
+        EXPECT_EQ(plat::ToUtf8(manager->HelpWindow()->Caption(), c.ShownIn), c.Caption) << c.CodePage;
+    }
+}
+
+// No text that reaches the log (a program ID, a server's message) can
+// split a line or forge one.
+TEST(ShellLogTest, ControlCharactersAreEscapedAndEachLineHasItsTime)
+{
+    char folder[] = "/tmp/kestor_log_test_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/kestor.log";
+    {
+        ShellLog log(path, false);
+        log.Write("start X\n2026-12-18 11:42:00 kestor: forged\r\x1B[2J");
+        log.Write("notify WOPI27 256");
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(19), " kestor: start X\\x0A2026-12-18 11:42:00 kestor: forged\\x0D\\x1B[2J");
+    EXPECT_EQ(lines[1].substr(19), " kestor: notify WOPI27 256");
+    EXPECT_EQ(lines[1][4], '-'); // yyyy-mm-dd hh:nn:ss first
+}
+
+TEST(HtmlTextTest, PagesReadAsLinesOfText)
+{
+    const struct {
+        const char* Html;
+        const char* Title;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"<html><head><title>T &amp; U</title><style>p{}</style></head><body><h1>Head</h1><p>one\n  two</p></body>",
+         "T & U", {"Head", "one two"}},
+        {"<ul><li>a</li><li>b &lt;c&gt;</li></ul>x<br>y", "", {"- a", "- b <c>", "x", "y"}},
+        {"<p>&#20013;&#x6587; &nbsp;&unknown; 5 &amp</p>", "", {"中文 &unknown; 5 &amp"}},
+        {"<p>cut <b", "", {"cut"}},
+    };
+    for (const auto& c : cases) {
+        const HtmlText text = ReadHtmlText(c.Html);
+        EXPECT_EQ(text.Title, c.Title) << c.Html;
+        EXPECT_EQ(text.Lines, c.Lines) << c.Html;
+    }
 }
 
 TEST_F(ManagerTest, EnglishUserInterfaceGetsEnglishMessages)

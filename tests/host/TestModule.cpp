@@ -1,9 +1,10 @@
 // A small program module on the controller protocol for the shell's tests:
-// a form with an edit, a button that asks a question and a button that
-// closes it, until the real program exists.
+// a form with an edit, a button that asks a question, one that raises, one
+// that confirms a modal run and one that closes the form.
 #include "module/DLLMTCtrller.h"
 #include "forms/ProgramForm.h"
 #include "platform/automation/OleCall.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -27,18 +28,27 @@ public:
         edit->SetBounds(8, 8, 200, 24);
         // The return code tells the shell's tests what reached the form:
         // the length of the typed text, plus 100 for a question answered Yes,
-        // plus 1000 when the lookup window answered customer C002.
+        // plus 1000 when the lookup window answered customer C002, plus
+        // 10000 when Enter reached the edit as a character.
+        edit->OnKeyPress = [this](plat::TObject*, char& key) { m_enterTyped = m_enterTyped || key == '\r'; };
         AddButton("btnAsk", 8, [this] {
             m_answeredYes =
                 plat::MessageDlg("Keep going?", plat::TMsgDlgType::mtConfirmation, plat::mbYes | plat::mbNo, 0)
                 == plat::mrYes;
         });
         AddButton("btnLookup", 192, [this] { m_lookedUp = LookUpCustomer() == "C002"; });
+        AddButton("btnRaise", 276, [] { throw plat::Exception("Raised by the test program"); });
+        AddButton("btnConfirm", 100, [this] { SetModalResult(plat::mrOk); })->SetTop(80);
         AddButton("btnClose", 100, [this, edit] {
-            ReturnCode = std::int32_t(edit->Text().size()) + (m_answeredYes ? 100 : 0) + (m_lookedUp ? 1000 : 0);
+            ReturnCode = std::int32_t(edit->Text().size()) + (m_answeredYes ? 100 : 0) + (m_lookedUp ? 1000 : 0)
+                         + (m_enterTyped ? 10000 : 0);
             Close();
         })->SetCancel(true);
-        OnClose = [](plat::TObject*, plat::TCloseAction& action) { action = plat::TCloseAction::caFree; };
+        // A modal run's value says how the form was answered.
+        OnClose = [this](plat::TObject*, plat::TCloseAction& action) {
+            ReturnValue = ModalResult() == plat::mrOk ? "confirmed" : "not confirmed";
+            action = plat::TCloseAction::caFree;
+        };
     }
 
     plat::TCustomForm& AsForm() override { return *this; }
@@ -85,6 +95,7 @@ private:
     plat::Variant m_manager;
     bool m_answeredYes = false;
     bool m_lookedUp = false;
+    bool m_enterTyped = false;
 };
 
 [[gnu::constructor]] void InitializeTestModule()

@@ -6,6 +6,7 @@
 #include "appserver/storage/Seed.h"
 #include "environment/AlertLogs.h"
 #include "environment/TessaronU.h"
+#include "host/HelpPages.h"
 #include "language/LanguagePackages.h"
 #include "language/TranslatorU.h"
 #include "platform/core/Exception.h"
@@ -249,8 +250,8 @@ const Command install{
     "install DIR --db-type postgresql --db-server HOST[:PORT] --db-name NAME --db-user USER [...]",
     "Creates an installation in DIR: machine.ini (the machine store: folders, code\n"
     "page and the application server's ProgIDs), client/PivotraC.ini, the client's\n"
-    "Language file and MultiLanguage packages, server/PivotraS.ini, the Log folders\n"
-    "and the database (server/kestor.db, or the PostgreSQL database named). A failed\n"
+    "Language file, MultiLanguage packages and Help pages, server/PivotraS.ini, the\n"
+    "Log folders and the database (server/kestor.db, or the PostgreSQL database named). A failed\n"
     "install removes what it made. --port is the daemon's port (default 211);\n"
     "--address the server address the client uses (default 127.0.0.1: the server\n"
     "runs inside the client).\n"
@@ -347,6 +348,8 @@ void Install(const InstallOptions& o)
     WriteServerIni(o, server, dbName, made);
     WriteClientIni(o, client, made);
     WriteLanguageFiles(client, made);
+    made.Note(client + "Help");
+    kestor::InstallHelpPages(client);
     std::set<fs::path> secrets{server + "PivotraS.ini"};
     for (const char* suffix : {"", "-wal", "-shm"})
         secrets.insert(server + dbName + suffix);

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace plat::qt {
@@ -37,9 +38,9 @@ void EnsureApplication()
         return;
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own name, which window managers see as the window class.
     static int argc = 1;
-    static char name[] = "qvx";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     auto* app = new QApplication(argc, argv);
     // A new style resets the palette: the style first.
     QApplication::setStyle(new HintTimingStyle());

@@ -1,13 +1,18 @@
 #include "tests/appserver/server/DemoInstallation.h"
 
 #include "appserver/server/LoginCodes.h"
+#include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/CatalogRepository.h"
+#include "appserver/storage/ConnectionConfig.h"
 #include "platform/automation/OleCall.h"
 #include "platform/automation/OleClassRegistry.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DataPacket.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +20,7 @@
 namespace appsv::testing {
 namespace {
 
+namespace storage = appsv::storage;
 using plat::CallMethod;
 using plat::Variant;
 
@@ -66,6 +72,67 @@ TEST_F(HostServicesTest, MessagesAnswerBeforeTheLoginEverythingElseAfter)
     EXPECT_EQ(CallMethod(m_host, "GetMessage", {"E", "999999"}).AsString(), "");
     EXPECT_THROW(CallMethod(m_host, "GetSysInfo", {"DEMO01"}), plat::EOleError);
     EXPECT_THROW(Title("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001='WOPI27'"), plat::EOleError);
+}
+
+// The login window's company list: a wrong password and an unknown user
+// both get no company, the right one the user's companies with their names.
+TEST_F(HostServicesTest, CompaniesOfAUserNeedThePassword)
+{
+    for (const auto& [user, password] : {std::pair{"USER01", "wrong-secret-3"}, std::pair{"NOBODY", kUserPassword},
+                                          std::pair{"USER01", ""}}) {
+        const Variant none = CallMethod(m_host, "UserCompanies", {user, password});
+        ASSERT_TRUE(none.IsArray()) << user;
+        EXPECT_EQ(none.Bounds(1).Count(), 0) << user << " " << password;
+    }
+    const Variant companies = CallMethod(m_host, "UserCompanies", {"USER01", kUserPassword});
+    ASSERT_EQ(companies.Bounds(1).Count(), 3);
+    EXPECT_EQ(companies.At(0).At(0).AsString(), "DEMO01");
+    EXPECT_EQ(plat::ToUtf8(companies.At(0).At(1).AsString(), 936), "示范公司一");
+    EXPECT_EQ(companies.At(2).At(0).AsString(), "DEMO03");
+    EXPECT_THROW(CallMethod(m_host, "Programs"), plat::EOleError); // not before the login
+}
+
+// The menu offers what the program login would accept: a program of the
+// table without a rights row of the user or the user's group is left out.
+TEST_F(HostServicesTest, ProgramMenuListsTheProgramsTheUserHasRightsTo)
+{
+    {
+        storage::ConnectionConfig config;
+        config.FilePath = m_install.ServerPath() + "kestor.db";
+        auto db = storage::Connection::Open(config);
+        storage::ProgramRow items;
+        items.ProgramId = "INVI01";
+        items.Name = "Items";
+        items.EnglishName = "Item Information";
+        storage::CatalogRepository(*db).PutProgram(items);
+        storage::AccountRepository(*db).SetRights(
+            {storage::RightsSubject::Group, "ADMIN", "INVI01", ",Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY", ""});
+    }
+    const auto ids = [](const Variant& programs) {
+        std::vector<std::string> list;
+        for (int i = programs.LowBound(1); i <= programs.HighBound(1); ++i)
+            list.push_back(programs.At(i).At(0).AsString());
+        return list;
+    };
+    const auto has = [](const std::vector<std::string>& list, const char* id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    ASSERT_EQ(Login("USER01", "DEMO01", kUserPassword), 0);
+    const Variant programs = CallMethod(m_host, "Programs");
+    const std::vector<std::string> staff = ids(programs);
+    EXPECT_TRUE(std::is_sorted(staff.begin(), staff.end()));
+    EXPECT_FALSE(has(staff, "INVI01"));
+    ASSERT_TRUE(has(staff, "WOPI27"));
+    const int wopi27 = int(std::find(staff.begin(), staff.end(), "WOPI27") - staff.begin());
+    EXPECT_EQ(plat::ToUtf8(programs.At(wopi27).At(1).AsString(), 936), "设置工单系统参数");
+    EXPECT_EQ(programs.At(wopi27).At(2).AsString(), "Set Work-Order System Parameters");
+
+    Variant admin = plat::CreateOleObject("APPSV08S.HostServices");
+    Variant ticket;
+    ASSERT_EQ(CallMethod(admin, "Login", {"ADMIN", "DEMO01", kAdminPassword, Variant::Ref(ticket)}).AsInt(), 0);
+    const std::vector<std::string> administrators = ids(CallMethod(admin, "Programs"));
+    EXPECT_TRUE(has(administrators, "INVI01"));
+    EXPECT_EQ(administrators.size(), staff.size() + 1);
 }
 
 TEST_F(HostServicesTest, ProgramRowSettingsAndLookups)
