@@ -37,8 +37,10 @@ for program in "${programs[@]}"; do
     status=0
     "$program" > "$logs/$name.log" 2>&1 || status=$?
     [ $status -eq 0 ] || echo "   $name ended with status $status (see $logs/$name.log)" >&2
-    grep -P '^PAIR\t' "$logs/$name.log" | sed "s|\$|\t$name|" >> "$pairs" || true
-    grep -P '^PAIR\t' "$logs/$name.log" | cut -f2,4,5,6 | sed 's/^/   /' || true
+    # A benchmark's coloured console output may leave an escape sequence
+    # just before a PAIR line.
+    sed 's/\x1b\[[0-9;]*m//g' "$logs/$name.log" | grep -P '^PAIR\t' | sed "s|\$|\t$name|" >> "$pairs" || true
+    sed 's/\x1b\[[0-9;]*m//g' "$logs/$name.log" | grep -P '^PAIR\t' | cut -f2,4,5,6 | sed 's/^/   /' || true
 done
 
 table=$(mktemp)

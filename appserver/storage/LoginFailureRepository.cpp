@@ -1,5 +1,7 @@
 #include "appserver/storage/LoginFailureRepository.h"
 
+#include "appserver/storage/StorageError.h"
+
 namespace appsv::storage {
 
 namespace {
@@ -22,20 +24,29 @@ LoginFailureState LoginFailureRepository::Lock(const LoginSubject& subject)
 {
     const std::string kind = KindText(subject);
     const std::string key = KeyOf(subject.Key);
-    m_connection.Execute("INSERT INTO LOGIN_FAILURE (SUBJECT_KIND, SUBJECT) VALUES (?, ?)"
-                         " ON CONFLICT (SUBJECT_KIND, SUBJECT) DO NOTHING",
-        { kind, key });
-    // A write takes the row lock on PostgreSQL (SQLite holds the database's
-    // write lock from Begin); the read after it sees the latest committed row.
-    m_connection.Execute("UPDATE LOGIN_FAILURE SET FAILURES = FAILURES WHERE SUBJECT_KIND = ? AND SUBJECT = ?",
-        { kind, key });
-    const Row row = m_connection
-                        .Query("SELECT FAILURES, LAST_ATTEMPT, NEXT_ALLOWED, LOCKED FROM LOGIN_FAILURE"
-                               " WHERE SUBJECT_KIND = ? AND SUBJECT = ?",
-                            { kind, key })
-                        .Rows.at(0);
-    return { row.Integer("FAILURES"), row.Integer("LAST_ATTEMPT"), row.Integer("NEXT_ALLOWED"),
-        row.Text("LOCKED") == "Y" };
+    // A successful login from the same peer may delete the row between the
+    // insert that found it and the read (PostgreSQL reads each statement's
+    // latest committed rows): the row is then made again. Each round waits
+    // for the other login's commit, so a few rounds always suffice.
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        m_connection.Execute("INSERT INTO LOGIN_FAILURE (SUBJECT_KIND, SUBJECT) VALUES (?, ?)"
+                             " ON CONFLICT (SUBJECT_KIND, SUBJECT) DO NOTHING",
+            { kind, key });
+        // A write takes the row lock on PostgreSQL (SQLite holds the database's
+        // write lock from Begin); the read after it sees the latest committed row.
+        m_connection.Execute("UPDATE LOGIN_FAILURE SET FAILURES = FAILURES WHERE SUBJECT_KIND = ? AND SUBJECT = ?",
+            { kind, key });
+        const Result result = m_connection.Query("SELECT FAILURES, LAST_ATTEMPT, NEXT_ALLOWED, LOCKED FROM LOGIN_FAILURE"
+                                                 " WHERE SUBJECT_KIND = ? AND SUBJECT = ?",
+            { kind, key });
+        if (result.Rows.empty())
+            continue;
+        const Row& row = result.Rows.front();
+        return { row.Integer("FAILURES"), row.Integer("LAST_ATTEMPT"), row.Integer("NEXT_ALLOWED"),
+            row.Text("LOCKED") == "Y" };
+    }
+    throw StorageError(StorageErrorKind::Busy, "the login-failure row of " + key + " kept vanishing under concurrent logins");
 }
 
 void LoginFailureRepository::Store(const LoginSubject& subject, const LoginFailureState& state)

@@ -44,14 +44,20 @@ double AppliesPerSecond(int port, int clients)
     std::atomic<bool> failed{false};
     std::atomic<bool> measuring{false};
     std::atomic<bool> done{false};
+    // The clients log in one after the other, as users do: logins that
+    // arrive at once from one address are held back as a guesser's would be.
+    std::vector<std::unique_ptr<ServerClient>> logins;
+    for (int i = 0; i < clients; ++i) {
+        const std::string company = CompanyOf(i);
+        logins.push_back(std::make_unique<ServerClient>(port, "ADMIN", company));
+        if (logins.back()->Connect(company, company + "DB") != 0)
+            throw plat::Exception("login refused for client " + std::to_string(i));
+    }
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i)
         threads.emplace_back([&, i] {
             try {
-                const std::string company = CompanyOf(i);
-                ServerClient client(port, "ADMIN", company);
-                if (client.Connect(company, company + "DB") != 0)
-                    throw plat::Exception("login refused");
+                ServerClient& client = *logins[i];
                 client.Main().Open();
                 for (int flip = 0; !done; ++flip) {
                     client.EditMB001(flip % 2 ? "N" : "Y");
