@@ -551,4 +551,27 @@ void TSelectPanel::WndProc(TMessage& message)
     TGroupBox::WndProc(message);
 }
 
+namespace {
+
+void TranslateLines(const TTranslateText& translate, plat::TStringList& lines)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, translate(lines[i]));
+}
+
+} // namespace
+
+void TSelectPanel::ConvertTexts(const TTranslateText& translate)
+{
+    TranslateLines(translate, *ChildHints());
+    plat::TStringList beginWords(*BeginWords());
+    TranslateLines(translate, beginWords);
+    SetBeginWords(&beginWords);
+    plat::TStringList finalWords(*FinalWords());
+    TranslateLines(translate, finalWords);
+    SetFinalWords(&finalWords);
+    SetHintWord(translate(HintWord()));
+    TranslateListParts(translate, *Columns(), Items());
+}
+
 } // namespace qvx

@@ -5,6 +5,7 @@
 #include "controls/OruListView.h"
 #include "controls/OruMaskEdit.h"
 #include "controls/SelectRange.h"
+#include "language/ConvertibleTexts.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -15,11 +16,15 @@ namespace qvx {
 // edit with a lookup button), a list of chosen values (with lookup,
 // delete-one and clear-all buttons), or a check box that switches between
 // the two. Leaving the panel puts a reversed range in order.
-class TSelectPanel : public plat::TGroupBox {
+class TSelectPanel : public plat::TGroupBox, public IConvertibleTexts {
     PLAT_CLASS(TSelectPanel)
 
     explicit TSelectPanel(plat::TComponent* owner);
     ~TSelectPanel() override;
+
+    // The hints of the parts, the word lists (through their setters, so that
+    // they take effect), the hint word, the list's columns and items.
+    void ConvertTexts(const TTranslateText& translate) override;
 
     // The parts, owned by the panel and named after their roles.
     TOruCheckBox* ChoiceCheckBox() const { return m_choiceCheckBox; }

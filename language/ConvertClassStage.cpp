@@ -1,7 +1,7 @@
 #include "language/ConvertClassStage.h"
 
-#include "controls/SelectPnl.h"
 #include "language/CodeConverter.h"
+#include "language/ConvertibleTexts.h"
 #include "language/ConvertProperties.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Grids.h"
@@ -16,52 +16,21 @@ namespace qvx {
 
 namespace {
 
-// A column caption once (at the first item, or alone when there are none),
-// item captions in column 0 and the sub-items that exist in the others.
-void ConvertListParts(const TCodeConverter& converter, plat::TListColumns& columns, plat::TListItems& items,
-                      TConvertType type)
+TTranslateText Translator(const TCodeConverter& converter, TConvertType type)
 {
-    for (int c = 0; c < columns.Count(); ++c) {
-        plat::TListColumn& column = *columns.Items(c);
-        if (items.Count() == 0)
-            column.SetCaption(converter.TranslateText(type, column.Caption()));
-        for (int i = 0; i < items.Count(); ++i) {
-            plat::TListItem& item = *items.Item(i);
-            if (i == 0)
-                column.SetCaption(converter.TranslateText(type, column.Caption()));
-            if (c == 0)
-                item.SetCaption(converter.TranslateText(type, item.Caption()));
-            else if (c - 1 < item.SubItems().Count())
-                item.SubItems().Put(c - 1, converter.TranslateText(type, item.SubItems()[c - 1]));
-        }
-    }
+    return [&converter, type](const std::string& text) { return converter.TranslateText(type, text); };
 }
 
 void ConvertListView(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
 {
     auto& view = static_cast<plat::TListView&>(component);
-    ConvertListParts(converter, view.Columns(), view.Items(), type);
+    TranslateListParts(Translator(converter, type), view.Columns(), view.Items());
 }
 
 void ConvertLinesInPlace(const TCodeConverter& converter, plat::TStringList& lines, TConvertType type)
 {
     for (int i = 0; i < lines.Count(); ++i)
         lines.Put(i, converter.TranslateText(type, lines[i]));
-}
-
-void ConvertSelectPanel(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
-{
-    auto& panel = static_cast<TSelectPanel&>(component);
-    ConvertLinesInPlace(converter, *panel.ChildHints(), type);
-    // The word lists take effect through their setters.
-    plat::TStringList beginWords(*panel.BeginWords());
-    ConvertLinesInPlace(converter, beginWords, type);
-    panel.SetBeginWords(&beginWords);
-    plat::TStringList finalWords(*panel.FinalWords());
-    ConvertLinesInPlace(converter, finalWords, type);
-    panel.SetFinalWords(&finalWords);
-    panel.SetHintWord(converter.TranslateText(type, panel.HintWord()));
-    ConvertListParts(converter, *panel.Columns(), panel.Items(), type);
 }
 
 void ConvertTabSet(const TCodeConverter& converter, plat::TComponent& component, TConvertType type)
@@ -160,7 +129,6 @@ struct TClassRule {
 // In the order the rules are tried; a descendant's rule stands before its
 // ancestor's.
 const TClassRule kClassRules[] = {
-    {&TSelectPanel::StaticClass, TRuleWhen::TextTypes, &ConvertSelectPanel},
     {&plat::TListView::StaticClass, TRuleWhen::TextTypes, &ConvertListView},
     {&plat::TTabSet::StaticClass, TRuleWhen::TextTypes, &ConvertTabSet},
     {&plat::TComboBox::StaticClass, TRuleWhen::TextTypes, &OwnerDrawComboBox},
@@ -190,6 +158,12 @@ bool Applies(TRuleWhen when, TConvertType type, bool withGrids)
 void ConvertByClass(const TCodeConverter& converter, plat::TComponent& component, TConvertType type,
                     bool withGrids)
 {
+    // Controls of the folders above convert their own texts; they come
+    // before any standard control they descend from.
+    if (auto* texts = dynamic_cast<IConvertibleTexts*>(&component); texts && ConvertsText(type)) {
+        texts->ConvertTexts(Translator(converter, type));
+        return;
+    }
     for (const TClassRule& rule : kClassRules) {
         if (component.InheritsFrom(rule.Class()) && Applies(rule.When, type, withGrids)) {
             rule.Apply(converter, component, type);
