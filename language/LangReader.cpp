@@ -31,7 +31,7 @@ struct TLangTarget {
 };
 
 struct TPathPart {
-    std::string Name;
+    std::string_view Name;
     std::optional<int> Index;
     bool HasUnderscore = false;
 };
@@ -39,13 +39,13 @@ struct TPathPart {
 TPathPart SplitPart(std::string_view text)
 {
     TPathPart part;
-    const std::string trimmed = plat::Trim(text);
+    const std::string_view trimmed = plat::TrimView(text);
     const std::size_t underscore = trimmed.find('_');
     part.Name = trimmed.substr(0, underscore);
-    if (underscore != std::string::npos) {
+    if (underscore != std::string_view::npos) {
         part.HasUnderscore = true;
         int index = 0;
-        if (plat::TryStrToInt(std::string_view(trimmed).substr(underscore + 1), index))
+        if (plat::TryStrToInt(trimmed.substr(underscore + 1), index))
             part.Index = index;
     }
     return part;
@@ -111,7 +111,7 @@ TLangTarget StepIndexed(const TLangTarget& target, const TPathPart& part)
     return ClassPropertyTarget(target, part.Name);
 }
 
-void AssignLine(plat::TStringList& lines, const std::optional<int>& index, const std::string& value)
+void AssignLine(plat::TStringList& lines, const std::optional<int>& index, const char* value)
 {
     if (!index || *index < 0 || *index > kMaxPackageLine)
         return;
@@ -168,18 +168,15 @@ void TComponentRead::ReadItem(const plat::Variant& index)
 void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
 {
     TLangTarget target{m_component};
-    const std::string name = attribute.name();
-    const std::string value = attribute.value();
+    const std::string_view name = attribute.name();
+    const char* value = attribute.value();
 
-    std::vector<std::string_view> parts;
-    std::string_view rest = name;
-    for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1))
-        parts.push_back(rest.substr(0, dot));
-    parts.push_back(rest);
-
-    TPathPart last = SplitPart(parts.back());
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        const TPathPart part = SplitPart(parts[i]);
+    // The parts before the last "." are walked; the last names the property.
+    const std::size_t lastDot = name.rfind('.');
+    TPathPart last = SplitPart(lastDot == std::string_view::npos ? name : name.substr(lastDot + 1));
+    std::string_view walk = lastDot == std::string_view::npos ? std::string_view() : name.substr(0, lastDot + 1);
+    for (std::size_t dot; (dot = walk.find('.')) != std::string_view::npos; walk.remove_prefix(dot + 1)) {
+        const TPathPart part = SplitPart(walk.substr(0, dot));
         if (!part.HasUnderscore) {
             target = ClassPropertyTarget(target, part.Name);
         } else if (part.Index && (plat::SameText(part.Name, "Items") || plat::SameText(part.Name, "Columns"))) {
@@ -226,9 +223,9 @@ TLangReader::TLangReader(std::shared_ptr<TDOMDocument> document)
 
 bool TLangReader::IsExcluded(std::string_view name) const
 {
-    const std::string trimmed = plat::Trim(name);
+    const std::string_view trimmed = plat::TrimView(name);
     for (const std::string& entry : m_excludeControls)
-        if (plat::SameText(plat::Trim(entry), trimmed))
+        if (plat::SameText(plat::TrimView(entry), trimmed))
             return true;
     return false;
 }

@@ -1,7 +1,9 @@
 // Applying a language package to a form, beside pugixml parsing the same
 // package in the same run: the reader walk over a loaded document, and the
 // controller's whole round (name the package, load and parse the file, apply,
-// close) as a form does on every show, for forms of 100 to 10,000 components.
+// close) as a form does on every show, for forms of 100 to 10,000 components:
+// once more on a form that has its texts already, and first on a new form,
+// where every label takes a new caption and font and measures itself.
 #include "bench/language/PairLine.h"
 #include "language/DOMDocument.h"
 #include "language/LanguageController.h"
@@ -104,17 +106,43 @@ private:
     std::filesystem::path m_path;
 };
 
+void ApplyRound(qvx::TQvLangController& controller, plat::TForm& form)
+{
+    controller.SetLangPackageName("TfrmBench");
+    controller.SetActive(true);
+    controller.GetReader().ReadComponent(form);
+    controller.SetLangPackageName("");
+}
+
+// Every round alike: the first, which changes every text, is the
+// BM_FirstApply figure and is left out here.
 void BM_OpenAndApply(benchmark::State& state)
 {
     const int components = int(state.range(0));
     ScratchFolder scratch(Package(components));
     BenchForm& bench = FormOf(components);
     qvx::TQvLangController controller(nullptr);
+    ApplyRound(controller, bench.form);
+    for (auto _ : state)
+        ApplyRound(controller, bench.form);
+    state.SetItemsProcessed(state.iterations() * components);
+}
+
+// The round a form takes when it is first shown; building and freeing the
+// form are outside what is measured.
+void BM_FirstApply(benchmark::State& state)
+{
+    const int components = int(state.range(0));
+    ScratchFolder scratch(Package(components));
+    qvx::TQvLangController controller(nullptr);
     for (auto _ : state) {
-        controller.SetLangPackageName("TfrmBench");
-        controller.SetActive(true);
-        controller.GetReader().ReadComponent(bench.form);
-        controller.SetLangPackageName("");
+        state.PauseTiming();
+        auto bench = std::make_unique<BenchForm>(components);
+        state.ResumeTiming();
+        ApplyRound(controller, bench->form);
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * components);
 }
@@ -138,6 +166,9 @@ void ForEachSize(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_OpenAndApply)->Apply(ForEachSize);
+// Fixed rounds: each needs a form built and freed outside the timing.
+constexpr int kFirstApplyRounds = 5;
+BENCHMARK(BM_FirstApply)->Apply(ForEachSize)->Iterations(kFirstApplyRounds);
 BENCHMARK(BM_PugixmlParse)->Apply(ForEachSize);
 
 } // namespace
@@ -145,9 +176,10 @@ BENCHMARK(BM_PugixmlParse)->Apply(ForEachSize);
 int main(int argc, char** argv)
 {
     auto times = bench::RunBenchmarks(argc, argv);
-    const auto us = [&times](const std::string& name, int n) {
-        return times[name + "/" + std::to_string(n)] * 1e6;
+    const auto us = [&times](const std::string& name, int n, const std::string& suffix = "") {
+        return times[name + "/" + std::to_string(n) + suffix] * 1e6;
     };
+    const std::string firstRounds = "/iterations:" + std::to_string(kFirstApplyRounds);
     bench::PrintPair("P6", "apply a package to a 200-component form: load, parse, apply (pugixml parse)",
                      us("BM_OpenAndApply", kFormComponents), us("BM_PugixmlParse", kFormComponents), "us",
                      "<= 3x the parse");
@@ -155,6 +187,12 @@ int main(int argc, char** argv)
         bench::PrintPair("P6-" + std::to_string(n),
                          "the same per component, " + std::to_string(n) + " components (pugixml parse)",
                          us("BM_OpenAndApply", n) / n, us("BM_PugixmlParse", n) / n, "us/component",
+                         "linear: the same per component at every size");
+    for (int n : kScales)
+        bench::PrintPair("P6-first-" + std::to_string(n),
+                         "first apply to a new form, per component, " + std::to_string(n)
+                             + " components: every label measures its new caption (pugixml parse)",
+                         us("BM_FirstApply", n, firstRounds) / n, us("BM_PugixmlParse", n) / n, "us/component",
                          "linear: the same per component at every size");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/MachineStore.h"
 #include "platform/core/StrUtils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -243,6 +244,9 @@ std::string ConvertCodePage(std::string_view bytes, int fromCodePage, int toCode
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
+    // Font faces and control texts are mostly ASCII; they need no converter.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
+        return std::string(text.begin(), text.end());
     return EncodeFromUtf32(DecodeToUtf32(U16Bytes(text), Utf16Name, 2), "UTF-8");
 }
 

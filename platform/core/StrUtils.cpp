@@ -18,11 +18,6 @@ bool IsBlank(char c)
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-char AsciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -42,6 +37,8 @@ std::string FoldCase(std::string_view text, int codePage, char (*fold)(char))
     return result;
 }
 
+} // namespace
+
 std::string_view TrimView(std::string_view text)
 {
     size_t begin = 0;
@@ -52,8 +49,6 @@ std::string_view TrimView(std::string_view text)
         --end;
     return text.substr(begin, end - begin);
 }
-
-} // namespace
 
 std::string Trim(std::string_view text)
 {

@@ -9,6 +9,8 @@ namespace plat {
 // Trimming drops every byte <= ' ' (control characters and blanks), as the
 // configuration files and user input of the system expect.
 std::string Trim(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view TrimView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
@@ -16,6 +18,12 @@ std::string TrimRight(std::string_view text);
 // character alone (a GBK or Big5 trail byte may fall into 'A'..'z'). Without
 // a code page these use the process ANSI code page; CP_SINGLE_BYTE folds every
 // ASCII letter byte, for names that are ASCII by nature.
+// One byte: ASCII lower-case letters become upper case, any other byte stays.
+// Inline: name look-ups fold every byte they compare.
+inline char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperCase(std::string_view text, int codePage);
 std::string LowerCase(std::string_view text, int codePage);
 std::string UpperCase(std::string_view text);

@@ -58,6 +58,9 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, const std::ty
 {
     for (TPropInfo& prop : m_properties)
         prop.DeclaringClass = this;
+    for (const TClassInfo* c = this; c; c = c->m_parent)
+        for (const TPropInfo& prop : c->m_properties)
+            m_propertyIndex.Add(prop);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
@@ -82,6 +85,8 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
+    if (TPropertyIndex::Covers(name))
+        return m_propertyIndex.Find(name);
     return FindInChain(this, &TClassInfo::OwnProperties,
                        [&](const TPropInfo& prop) { return SameText(prop.Name, name); });
 }

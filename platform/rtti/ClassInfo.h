@@ -2,6 +2,7 @@
 
 #include "platform/rtti/Method.h"
 #include "platform/rtti/PropInfo.h"
+#include "platform/rtti/PropertyIndex.h"
 #include "platform/rtti/TypeInfo.h"
 
 #include <string>
@@ -22,6 +23,8 @@ struct TMethodInfo {
 // The metadata of one class: name, parent, factory, its own table of
 // published properties and methods. Lookups walk the parent chain and compare
 // names without regard to case; a derived class's entry hides its parent's.
+// Properties are found through an index of the whole chain, built with the
+// class (the tables never change afterwards).
 class TClassInfo {
 public:
     // Creates an instance; context is the owner (components) or the
@@ -62,6 +65,7 @@ private:
     const std::type_info* m_cppType;
     Factory m_factory;
     std::vector<TPropInfo> m_properties;
+    TPropertyIndex m_propertyIndex;
     std::vector<TMethodInfo> m_methods;
     TTypeInfo m_typeInfo;
 };

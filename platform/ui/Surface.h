@@ -18,6 +18,7 @@ struct FontSpec {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool operator==(const FontSpec&) const = default;
 };
 
 // Parts of standard controls that the backend draws in the look of the

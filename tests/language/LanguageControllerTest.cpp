@@ -104,6 +104,25 @@ TEST_F(LanguageControllerTest, AppliesRootAndNamedElementsToTheTree)
     EXPECT_EQ(statusBar->Panels().Count(), 1);
 }
 
+// Packages written by hand do not always spell property names as the
+// classes publish them; every part of a path is found in any case.
+TEST_F(LanguageControllerTest, PropertyNamesInAnyCase)
+{
+    install.WritePackage("CHS", "TCase", R"(<frmTest CAPTION="form">
+  <lblName caption="lower" FONT.NAME="Tahoma" font.CharSet="GB2312_CHARSET"/>
+  <lstKinds ITEMS_1="second"/>
+  <sbrMain panels.items_0.TEXT="panel"/>
+</frmTest>)");
+    Open("TCase");
+    controller->GetReader().ReadComponent(form);
+    EXPECT_EQ(form.Caption(), "form");
+    EXPECT_EQ(label->Caption(), "lower");
+    EXPECT_EQ(label->Font().Name(), "Tahoma");
+    EXPECT_EQ(label->Font().Charset(), plat::GB2312_CHARSET);
+    EXPECT_EQ(list->Items().Lines(), (std::vector<std::string>{"one", "second"}));
+    EXPECT_EQ(statusBar->Panels().Items(0)->Text(), "panel");
+}
+
 TEST_F(LanguageControllerTest, ComboBoxKeepsItsSelectedItem)
 {
     Open();

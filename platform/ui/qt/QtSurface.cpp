@@ -157,8 +157,7 @@ void QtSurface::Ellipse(const TRect& rect, TColor pen, int penWidth, TColor brus
 
 TSize QtSurface::TextExtent(const std::u16string& text, const FontSpec& font) const
 {
-    QFontMetrics metrics(ToQFont(font));
-    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    return m_measurer.Extent(text, font);
 }
 
 void QtSurface::TextOut(int x, int y, const std::u16string& text, const FontSpec& font, TColor color)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Surface.h"
+#include "platform/ui/qt/QtTextMeasurer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -56,6 +57,7 @@ private:
 
     QImage m_image;
     mutable std::unique_ptr<QPainter> m_painter;
+    mutable QtTextMeasurer m_measurer;
     TPoint m_origin;
     bool m_clipped = false;
     TRect m_clip;

@@ -1,5 +1,6 @@
 #include "platform/rtti/ClassInfo.h"
 
+#include "platform/core/StrUtils.h"
 #include "platform/rtti/ClassRegistry.h"
 #include "platform/rtti/RttiError.h"
 #include "tests/platform/rtti/RttiTestClasses.h"
@@ -55,6 +56,54 @@ TEST(ClassInfo, DerivedTableHidesAndExtendsParent)
     EXPECT_EQ(big.Properties()[1], width);
     EXPECT_EQ(names.back(), "Depth");
     EXPECT_EQ(std::count(names.begin(), names.end(), "Width"), 1);
+}
+
+// Names are found through the class's index; it must answer as a search of
+// the chain with SameText would: any case of ASCII letters, the derived
+// entry first, nothing for near misses.
+TEST(ClassInfo, PropertyLookUpIgnoresCaseAndKeepsHiding)
+{
+    const TClassInfo& big = TBigWidget::StaticClass();
+    const TClassInfo& widget = TWidget::StaticClass();
+    struct Case {
+        const TClassInfo* Class;
+        std::string_view Query;
+        const TClassInfo* Declaring; // none: not found
+    } cases[] = {
+        {&big, "width", &big},           {&big, "WIDTH", &big},         {&widget, "wIdTh", &widget},
+        {&big, "caption", &widget},      {&big, "OnClick", &widget},    {&big, "depth", &big},
+        {&widget, "Depth", nullptr},     {&big, "Widt", nullptr},       {&big, "Widths", nullptr},
+        {&big, "Width ", nullptr},       {&big, " Width", nullptr},     {&big, "W\xA3\xC9" "dth", nullptr},
+        {&big, std::string_view("Caption\0", 8), nullptr},    {&big, "Name", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string query(c.Query);
+        SCOPED_TRACE(query);
+        const TPropInfo* prop = c.Class->FindProperty(query);
+        if (!c.Declaring) {
+            EXPECT_EQ(prop, nullptr);
+            continue;
+        }
+        ASSERT_NE(prop, nullptr);
+        EXPECT_TRUE(SameText(prop->Name, query));
+        EXPECT_EQ(prop->DeclaringClass, c.Declaring);
+    }
+}
+
+// A name with bytes beyond ASCII (a GB name) is still found, and an ASCII
+// name of the same length never matches it.
+TEST(ClassInfo, PropertyWithDoubleByteNameIsFound)
+{
+    static const TClassInfo& info = TClassBuilder<TPart, TObject>("TGbPart")
+                                        .String("\xC3\xFB\xB3\xC6", &TPart::Label)
+                                        .String("Text", &TPart::Label)
+                                        .Build();
+    const TPropInfo* gb = info.FindProperty("\xC3\xFB\xB3\xC6");
+    ASSERT_NE(gb, nullptr);
+    EXPECT_EQ(gb->Name, "\xC3\xFB\xB3\xC6");
+    EXPECT_EQ(info.FindProperty("Name"), nullptr);
+    EXPECT_EQ(info.FindProperty("\xC3\xFB\xB3"), nullptr);
+    EXPECT_EQ(info.FindProperty("TEXT"), info.FindProperty("Text"));
 }
 
 TEST(ClassInfo, DeclaredTypeNamesAndKinds)

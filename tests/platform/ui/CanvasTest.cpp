@@ -70,6 +70,54 @@ TEST_F(CanvasTest, TextOutDrawsInsideItsExtentOnly)
     EXPECT_EQ(Canvas().TextHeight("Hello"), extent.cy);
 }
 
+// Measuring keeps the last font and answer; a canvas that goes back and forth
+// between fonts and texts must still answer as one that measures each pair
+// for the first time.
+TEST_F(CanvasTest, ExtentsFollowEveryChangeOfFontAndText)
+{
+    struct Case {
+        int Height;
+        TFontStyles Style;
+        const char* Text;
+    } cases[] = {
+        {-13, 0, "Hello"},     {-13, 0, "Hello"},    {-20, 0, "Hello"},     {-20, fsBold, "Hello"},
+        {-13, 0, "Hello"},     {-13, 0, "Hello, w"}, {-13, fsBold, "Hello"}, {-13, 0, ""},
+        {-20, 0, ""},          {-13, 0, "Hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " at " + std::to_string(c.Height));
+        Canvas().Font().SetHeight(c.Height);
+        Canvas().Font().SetStyle(c.Style);
+        const TSize measured = Canvas().TextExtent(c.Text);
+        Sheet fresh;
+        fresh.Canvas().Font().SetHeight(c.Height);
+        fresh.Canvas().Font().SetStyle(c.Style);
+        EXPECT_EQ(measured, fresh.Canvas().TextExtent(c.Text));
+    }
+    Canvas().Font().SetHeight(-13);
+    Canvas().Font().SetStyle(0);
+    const int small = Canvas().TextExtent("Hello").cy;
+    Canvas().Font().SetHeight(-20);
+    EXPECT_GT(Canvas().TextExtent("Hello").cy, small);
+}
+
+// Canvases without a surface share one for measuring; taking turns with
+// different fonts, each still gets the extent of its own font.
+TEST(CanvasMeasuring, CanvasesWithoutSurfaceTakingTurns)
+{
+    TCanvas small;
+    TCanvas large;
+    small.Font().SetHeight(-13);
+    large.Font().SetHeight(-24);
+    const TSize first = small.TextExtent("Label 1");
+    const TSize big = large.TextExtent("Label 1");
+    ASSERT_GT(big.cy, first.cy);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(small.TextExtent("Label 1"), first);
+        EXPECT_EQ(large.TextExtent("Label 1"), big);
+    }
+}
+
 TEST_F(CanvasTest, TextOutWithSolidBrushFillsTheTextCell)
 {
     Canvas().Brush().SetColor(clRed);
