@@ -85,8 +85,10 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
+    if (const TPropInfo* found = m_propertyIndex.Find(name))
+        return found;
     if (TPropertyIndex::Covers(name))
-        return m_propertyIndex.Find(name);
+        return nullptr;
     return FindInChain(this, &TClassInfo::OwnProperties,
                        [&](const TPropInfo& prop) { return SameText(prop.Name, name); });
 }

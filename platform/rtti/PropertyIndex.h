@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace plat {
 
@@ -26,16 +25,19 @@ public:
     const TPropInfo* Find(std::string_view name) const;
 
 private:
-    struct CaseBlindHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
+    // Open addressing over a power-of-two table at most half full: a class
+    // has tens of properties, and a probe is one hash and one comparison.
+    struct Slot {
+        std::size_t Hash = 0;
+        const TPropInfo* Prop = nullptr;
     };
-    struct CaseBlindEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
+    static std::size_t HashOf(std::string_view name);
+    const TPropInfo* Find(std::string_view name, std::size_t hash) const;
+    void Place(std::size_t hash, const TPropInfo& prop);
+    void Grow();
 
-    std::unordered_map<std::string, const TPropInfo*, CaseBlindHash, CaseBlindEqual> m_byName;
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
 };
 
 } // namespace plat
