@@ -87,7 +87,7 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
         return nullptr;
     if (const TPropInfo* found = m_propertyIndex.Find(name))
         return found;
-    if (TPropertyIndex::Covers(name))
+    if (TNameIndex<TPropInfo>::Covers(name))
         return nullptr;
     return FindInChain(this, &TClassInfo::OwnProperties,
                        [&](const TPropInfo& prop) { return SameText(prop.Name, name); });

@@ -2,7 +2,7 @@
 
 #include "platform/rtti/Method.h"
 #include "platform/rtti/PropInfo.h"
-#include "platform/rtti/PropertyIndex.h"
+#include "platform/rtti/NameIndex.h"
 #include "platform/rtti/TypeInfo.h"
 
 #include <string>
@@ -65,7 +65,7 @@ private:
     const std::type_info* m_cppType;
     Factory m_factory;
     std::vector<TPropInfo> m_properties;
-    TPropertyIndex m_propertyIndex;
+    TNameIndex<TPropInfo> m_propertyIndex;
     std::vector<TMethodInfo> m_methods;
     TTypeInfo m_typeInfo;
 };

@@ -1,14 +1,32 @@
 #include "platform/rtti/IdentMap.h"
 
 #include "platform/core/StrUtils.h"
+#include "platform/rtti/NameIndex.h"
 
 #include <map>
+#include <memory>
 
 namespace plat {
 
 namespace {
 
-using IdentMaps = std::map<const TTypeInfo*, std::vector<TIdentMapEntry>>;
+// The entries in their registered order (the first of a name wins, and
+// IntToIdent answers the first of a value) and their index by name.
+struct TIdentMap {
+    explicit TIdentMap(std::vector<TIdentMapEntry> map)
+        : Entries(std::move(map))
+    {
+        for (const TIdentMapEntry& entry : Entries)
+            ByName.Add(entry);
+    }
+    TIdentMap(const TIdentMap&) = delete;
+    TIdentMap& operator=(const TIdentMap&) = delete;
+
+    const std::vector<TIdentMapEntry> Entries;
+    TNameIndex<TIdentMapEntry> ByName;
+};
+
+using IdentMaps = std::map<const TTypeInfo*, std::unique_ptr<TIdentMap>>;
 
 IdentMaps& Maps()
 {
@@ -20,7 +38,7 @@ IdentMaps& Maps()
 
 void RegisterIntegerConsts(const TTypeInfo& type, std::vector<TIdentMapEntry> map)
 {
-    Maps()[&type] = std::move(map);
+    Maps()[&type] = std::make_unique<TIdentMap>(std::move(map));
 }
 
 bool HasIntegerConsts(const TTypeInfo& type)
@@ -33,7 +51,13 @@ bool IdentToInt(const TTypeInfo& type, std::string_view ident, std::int64_t& val
     auto found = Maps().find(&type);
     if (found == Maps().end())
         return false;
-    for (const TIdentMapEntry& entry : found->second) {
+    if (const TIdentMapEntry* entry = found->second->ByName.Find(ident)) {
+        value = entry->Value;
+        return true;
+    }
+    if (TNameIndex<TIdentMapEntry>::Covers(ident))
+        return false;
+    for (const TIdentMapEntry& entry : found->second->Entries) {
         if (SameText(entry.Name, ident)) {
             value = entry.Value;
             return true;
@@ -47,7 +71,7 @@ bool IntToIdent(const TTypeInfo& type, std::int64_t value, std::string& ident)
     auto found = Maps().find(&type);
     if (found == Maps().end())
         return false;
-    for (const TIdentMapEntry& entry : found->second) {
+    for (const TIdentMapEntry& entry : found->second->Entries) {
         if (entry.Value == value) {
             ident = entry.Name;
             return true;
