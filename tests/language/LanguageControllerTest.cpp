@@ -123,6 +123,22 @@ TEST_F(LanguageControllerTest, PropertyNamesInAnyCase)
     EXPECT_EQ(statusBar->Panels().Items(0)->Text(), "panel");
 }
 
+// The package changes a label's caption, then its font twice; the label
+// fits the end result as one given those settings in another order.
+TEST_F(LanguageControllerTest, AutoSizedLabelFitsItsNewCaptionAndFont)
+{
+    Open();
+    controller->GetReader().ReadComponent(form);
+    plat::TLabel fresh(nullptr);
+    fresh.Font().SetCharset(plat::GB2312_CHARSET);
+    fresh.Font().SetName("Tahoma");
+    fresh.SetCaption("Name");
+    EXPECT_EQ(label->Width(), fresh.Width());
+    EXPECT_EQ(label->Height(), fresh.Height());
+    fresh.SetCaption("lblName");
+    EXPECT_NE(label->Width(), fresh.Width());
+}
+
 TEST_F(LanguageControllerTest, ComboBoxKeepsItsSelectedItem)
 {
     Open();

@@ -30,6 +30,11 @@ TEST(CodePage, RoundTripsBetweenCodePages)
     EXPECT_EQ(Utf8ToUtf16(Utf8ZhongWen), u"中文");
     EXPECT_EQ(ToUtf16("plain", CP_GB), u"plain");
     EXPECT_EQ(ToUtf16("", CP_BIG5), u"");
+    // ASCII takes a way of its own; the first unit past it goes the long way.
+    EXPECT_EQ(Utf16ToUtf8(u"Tahoma"), "Tahoma");
+    EXPECT_EQ(Utf16ToUtf8(u""), "");
+    EXPECT_EQ(Utf16ToUtf8(u"\u007F\u0080"), "\x7F\xC2\x80");
+    EXPECT_EQ(Utf16ToUtf8(u"ok 中文"), "ok " + Utf8ZhongWen);
     // A supplementary-plane character survives UTF-16 both ways.
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
 }
