@@ -58,7 +58,25 @@ HostSession::HostSession(HostInstallation installation)
     plat::TSocketConnection::SetProcessTlsCertificate(m_installation.TlsCertificate);
 }
 
-HostSession::~HostSession() = default;
+HostSession::~HostSession()
+{
+    try {
+        Logout();
+    } catch (const plat::Exception& e) {
+        // The server may be gone already; its ticket then expires.
+        Log("logout failed: " + e.Message());
+    }
+}
+
+void HostSession::Logout()
+{
+    if (!LoggedIn())
+        return;
+    m_user.clear();
+    plat::TSocketConnection::SetProcessTicket(std::string());
+    if (m_host && m_host->Connected())
+        plat::CallMethod(m_host->AppServer(), "Logout");
+}
 
 std::unique_ptr<plat::TSocketConnection> HostSession::OpenConnection(const std::string& serverName) const
 {

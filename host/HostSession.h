@@ -55,6 +55,9 @@ public:
     // the modules' own connections carry it.
     int Login(const std::string& user, const std::string& company, const std::string& password);
     bool LoggedIn() const { return !m_user.empty(); }
+    // Ends the login: the server revokes its ticket, so that it is of no use
+    // to anyone once the shell is gone. The session ends with it.
+    void Logout();
     // The companies the user may log in to; none for a wrong password.
     std::vector<CompanyChoice> UserCompanies(const std::string& user, const std::string& password);
     // The programs the logged-in user has rights to, by ID.

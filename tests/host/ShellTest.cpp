@@ -1,5 +1,6 @@
 #include "tests/host/HostFixture.h"
 
+#include "appserver/storage/Connection.h"
 #include "platform/core/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,11 @@ TEST_F(ShellTest, OverTcpTheLoginTicketCarriesTheProgramLogin)
     ini.UpdateFile();
     ASSERT_EQ(Kestor(WriteScript("click btnClose\n"), appsv::testing::kUserPassword), 0) << m_output;
     EXPECT_NE(Find("notify WOPI27 304"), std::string::npos) << m_output;
+    // The shell's end is its logout: the ticket is of no use to anyone after it.
+    appsv::storage::ConnectionConfig config;
+    config.FilePath = m_install.ServerPath() + "kestor.db";
+    auto db = appsv::storage::Connection::Open(config);
+    EXPECT_EQ(db->Query("SELECT COUNT(*) FROM LOGIN_TICKET").Rows.at(0).At(0).AsInteger(), 0);
     EXPECT_EQ(Kestor(WriteScript("wait\n"), "wrong-secret-8"), 3);
 }
 
