@@ -26,21 +26,16 @@ class ApplyTest : public ::testing::TestWithParam<Setup> {
 protected:
     void SetUp() override
     {
-        if (GetParam().Postgres) {
-            m_pg = std::make_unique<PgInstallation>();
-            if (!m_pg->Ready())
-                GTEST_SKIP() << m_pg->Reason();
-        } else {
-            m_install = std::make_unique<DemoInstallation>();
-        }
+        m_backend = std::make_unique<BackendInstallation>(GetParam().Postgres);
+        if (!m_backend->Ready())
+            GTEST_SKIP() << m_backend->Reason();
         if (GetParam().Tcp)
             m_daemon = std::make_unique<Daemon>();
     }
     void TearDown() override
     {
         m_daemon.reset();
-        m_install.reset();
-        m_pg.reset();
+        m_backend.reset();
     }
     int Port() const { return m_daemon ? m_daemon->Port() : 0; }
     std::unique_ptr<ServerClient> Client(const std::string& user, const std::string& company = "DEMO01",
@@ -52,8 +47,7 @@ protected:
         return client;
     }
 
-    std::unique_ptr<PgInstallation> m_pg;
-    std::unique_ptr<DemoInstallation> m_install;
+    std::unique_ptr<BackendInstallation> m_backend;
     std::unique_ptr<Daemon> m_daemon;
 };
 

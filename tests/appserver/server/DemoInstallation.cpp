@@ -225,4 +225,12 @@ PgInstallation::~PgInstallation()
             DropDatabase(*server, m_database);
 }
 
+BackendInstallation::BackendInstallation(bool postgres)
+{
+    if (postgres)
+        m_pg = std::make_unique<PgInstallation>();
+    else
+        m_sqlite = std::make_unique<DemoInstallation>();
+}
+
 } // namespace appsv::testing

@@ -89,4 +89,19 @@ private:
     std::unique_ptr<DemoInstallation> m_install;
 };
 
+// The demo installation on SQLite, or on PostgreSQL as PgInstallation makes
+// it, for the tests that run on both backends.
+class BackendInstallation {
+public:
+    explicit BackendInstallation(bool postgres);
+    // False when PostgreSQL was asked for and there is none (Reason says why).
+    bool Ready() const { return m_sqlite || m_pg->Ready(); }
+    const std::string& Reason() const { return m_pg->Reason(); }
+    DemoInstallation& Install() { return m_sqlite ? *m_sqlite : m_pg->Install(); }
+
+private:
+    std::unique_ptr<DemoInstallation> m_sqlite;
+    std::unique_ptr<PgInstallation> m_pg;
+};
+
 } // namespace appsv::testing

@@ -76,22 +76,17 @@ class LimitsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (GetParam()) {
-            m_pg = std::make_unique<PgInstallation>();
-            if (!m_pg->Ready())
-                GTEST_SKIP() << m_pg->Reason();
-        } else {
-            m_sqlite = std::make_unique<DemoInstallation>();
-        }
+        m_backend = std::make_unique<BackendInstallation>(GetParam());
+        if (!m_backend->Ready())
+            GTEST_SKIP() << m_backend->Reason();
     }
     void TearDown() override
     {
         m_daemon.reset();
-        m_sqlite.reset();
-        m_pg.reset();
+        m_backend.reset();
     }
 
-    DemoInstallation& Install() { return m_pg ? m_pg->Install() : *m_sqlite; }
+    DemoInstallation& Install() { return m_backend->Install(); }
 
     // Deadlines short enough for a test, in [Remoting] of PivotraS.ini.
     void ShortDeadlines()
@@ -136,8 +131,7 @@ protected:
         return log;
     }
 
-    std::unique_ptr<DemoInstallation> m_sqlite;
-    std::unique_ptr<PgInstallation> m_pg;
+    std::unique_ptr<BackendInstallation> m_backend;
     std::unique_ptr<Daemon> m_daemon;
 };
 

@@ -18,13 +18,9 @@ class SharedTicketTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (GetParam()) {
-            m_pg = std::make_unique<PgInstallation>();
-            if (!m_pg->Ready())
-                GTEST_SKIP() << m_pg->Reason();
-        } else {
-            m_install = std::make_unique<DemoInstallation>();
-        }
+        m_backend = std::make_unique<BackendInstallation>(GetParam());
+        if (!m_backend->Ready())
+            GTEST_SKIP() << m_backend->Reason();
         m_first = std::make_unique<Daemon>();
         m_second = std::make_unique<Daemon>();
     }
@@ -48,8 +44,7 @@ protected:
         return CallMethod(connection.AppServer(), "Connect", {Variant::Ref(login)}).AsInt();
     }
 
-    std::unique_ptr<PgInstallation> m_pg;
-    std::unique_ptr<DemoInstallation> m_install;
+    std::unique_ptr<BackendInstallation> m_backend;
     std::unique_ptr<Daemon> m_first;
     std::unique_ptr<Daemon> m_second;
 };
