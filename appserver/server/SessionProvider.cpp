@@ -62,8 +62,10 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
         throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
 
     auto db = m_context.Get().Database();
-    m_session.RequireActiveUser(*db);
+    // The user is checked in the apply's own transaction, so that on a
+    // server the check travels with the transaction's start.
     storage::Transaction transaction(*db);
+    m_session.RequireActiveUser(*db);
     std::vector<plat::TReconcileInfo> errors;
     const int count = plat::ListCount(rows);
     for (int i = 0; i < count; ++i) {

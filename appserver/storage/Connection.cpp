@@ -34,6 +34,19 @@ std::int64_t Connection::Execute(Sql sql, const Params& params)
     return RunOnce(sql, params).RowsAffected;
 }
 
+void Connection::ExecuteDeferred(Sql sql, Params params)
+{
+    if (m_inTransaction)
+        RunDeferred(sql, std::move(params));
+    else
+        RunOnce(sql, params);
+}
+
+void Connection::RunDeferred(Sql sql, Params params)
+{
+    RunOnce(sql, params);
+}
+
 Result Connection::RunOnce(Sql sql, const Params& params)
 {
     return Prepare(sql)->Run(params);

@@ -42,6 +42,12 @@ public:
     Result Query(Sql sql, const Params& params = {});
     // Runs a statement that returns no rows; answers the number of rows it changed.
     std::int64_t Execute(Sql sql, const Params& params = {});
+    // Runs a statement whose outcome the caller does not read. In an open
+    // transaction a driver may hold it back and send it together with the
+    // next statement or the commit, saving a round trip to the server; its
+    // failure then raises there and dooms the transaction like any other.
+    // Outside a transaction it runs at once.
+    void ExecuteDeferred(Sql sql, Params params);
 
     // One transaction at a time; Begin inside an open one raises StorageError
     // (Usage). SQLite takes the write lock at Begin, so two writers queue up
@@ -62,6 +68,7 @@ protected:
     virtual void RunScript(std::string_view script) = 0;
     // Query and Execute run here; a driver may answer from statements it keeps.
     virtual Result RunOnce(Sql sql, const Params& params);
+    virtual void RunDeferred(Sql sql, Params params);
     // Drivers call this for every failed statement.
     void NoteStatementFailed();
     friend class Schema;

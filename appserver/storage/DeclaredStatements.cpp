@@ -1,6 +1,7 @@
 #include "appserver/storage/DeclaredStatements.h"
 
 #include "appserver/storage/StorageError.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/RecordDeclaration.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace appsv::storage {
 
 namespace {
 
-// "A, B, C" or "A = ?, B = ?" or "A IS NOT DISTINCT FROM ? AND ...".
+// "A, B, C" or "A = ?, B = ?".
 std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator)
 {
     std::string text;
@@ -19,6 +20,21 @@ std::string Joined(const plat::TRecordDeclaration& declaration, const char* suff
             text += separator;
         text += PlainIdentifier(column.Name);
         text += suffix;
+    }
+    return text;
+}
+
+// Every original value matched, nulls too; the key is never null, so plain
+// equality means the same for it and lets the engine find the row by its index
+// instead of reading the table.
+std::string OriginalMatch(const plat::TRecordDeclaration& declaration)
+{
+    std::string text;
+    for (const plat::TRecordColumn& column : declaration.Columns) {
+        if (!text.empty())
+            text += " AND ";
+        text += PlainIdentifier(column.Name);
+        text += plat::SameText(column.Name, plat::TRecordDeclaration::kKeyColumn) ? " = ?" : " IS NOT DISTINCT FROM ?";
     }
     return text;
 }
@@ -46,7 +62,7 @@ DeclaredStatements::DeclaredStatements(const plat::TRecordDeclaration& declarati
 {
     const std::string& table = PlainIdentifier(declaration.Table);
     const std::string columns = Joined(declaration, "", ", ");
-    const std::string original = Joined(declaration, " IS NOT DISTINCT FROM ?", " AND ");
+    const std::string original = OriginalMatch(declaration);
     m_select = "SELECT " + columns + " FROM " + table + " WHERE COMPANY = ? ORDER BY CREATE_DATE, FLAG";
     m_insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + Placeholders(declaration.Columns.size()) + ")";
     m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ") + " WHERE " + original;

@@ -1,5 +1,6 @@
 #include "appserver/storage/ParamRecord.h"
 
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/StorageError.h"
 
 #include <optional>
@@ -75,7 +76,8 @@ ParamRecordRepository::ParamRecordRepository(Connection& connection, const plat:
                                              std::optional<ChangeAuthor> author)
     : m_connection(connection)
     , m_declaration(declaration)
-    , m_statements(declaration)
+    , m_ownStatements(DeclaredTableStatements(declaration) ? std::nullopt : std::optional<DeclaredStatements>(declaration))
+    , m_statements(m_ownStatements ? *m_ownStatements : *DeclaredTableStatements(declaration))
     , m_author(std::move(author))
 {
 }

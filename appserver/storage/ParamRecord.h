@@ -67,7 +67,9 @@ private:
 
     Connection& m_connection;
     const plat::TRecordDeclaration& m_declaration;
-    DeclaredStatements m_statements;
+    // A declared table's statements are made once; any other declaration's here.
+    std::optional<DeclaredStatements> m_ownStatements;
+    const DeclaredStatements& m_statements;
     std::optional<ChangeAuthor> m_author;
 };
 

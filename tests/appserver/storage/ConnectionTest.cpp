@@ -209,6 +209,51 @@ TEST_P(ConnectionTest, CommitAfterAFailedStatementRollsBack)
     EXPECT_EQ(Count(*db), 0);
 }
 
+// A deferred statement may travel with the next one or with the commit: the
+// next statement must see it, a rollback must drop it, and its failure must
+// surface no later than the commit and leave nothing of the transaction.
+TEST_P(ConnectionTest, DeferredStatementsJoinTheirTransaction)
+{
+    CreateScratch();
+    db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 9, "outside" }); // at once: no transaction
+    EXPECT_EQ(Count(*Open()), 1);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 2, Value() });
+        EXPECT_EQ(Count(*db), 3) << "the next statement does not see the deferred ones";
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 3, "c" });
+        transaction.Commit();
+    }
+    EXPECT_EQ(Count(*Open()), 4);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 4, "dropped" });
+    }
+    EXPECT_EQ(Count(*db), 4);
+    {
+        Transaction transaction(*db);
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 5, "lost" });
+        EXPECT_THROW(
+            {
+                db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "duplicate" });
+                transaction.Commit();
+            },
+            StorageError);
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(Count(*Open()), 4);
+    // The connection is ready for the next transaction, also one that sends nothing.
+    db->Begin();
+    db->Commit();
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 6, "f" });
+        transaction.Commit();
+    }
+    EXPECT_EQ(Fetch(*Open(), 6).Text("T"), "f");
+}
+
 // Query and Execute keep their statements between calls: a failed one must
 // not keep the lock or the snapshot it had, and one run again sees what
 // others committed in between.
