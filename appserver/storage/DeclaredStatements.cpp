@@ -11,11 +11,19 @@ namespace appsv::storage {
 
 namespace {
 
-// "A, B, C" or "A = ?, B = ?".
-std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator)
+bool IsKey(const plat::TRecordColumn& column)
+{
+    return plat::SameText(column.Name, plat::TRecordDeclaration::kKeyColumn);
+}
+
+// "A, B, C" or "A = ?, B = ?" (the key left out: it is never changed).
+std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator,
+                   bool withKey = true)
 {
     std::string text;
     for (const plat::TRecordColumn& column : declaration.Columns) {
+        if (!withKey && IsKey(column))
+            continue;
         if (!text.empty())
             text += separator;
         text += PlainIdentifier(column.Name);
@@ -34,7 +42,7 @@ std::string OriginalMatch(const plat::TRecordDeclaration& declaration)
         if (!text.empty())
             text += " AND ";
         text += PlainIdentifier(column.Name);
-        text += plat::SameText(column.Name, plat::TRecordDeclaration::kKeyColumn) ? " = ?" : " IS NOT DISTINCT FROM ?";
+        text += IsKey(column) ? " = ?" : " IS NOT DISTINCT FROM ?";
     }
     return text;
 }
@@ -65,7 +73,9 @@ DeclaredStatements::DeclaredStatements(const plat::TRecordDeclaration& declarati
     const std::string original = OriginalMatch(declaration);
     m_select = "SELECT " + columns + " FROM " + table + " WHERE COMPANY = ? ORDER BY CREATE_DATE, FLAG";
     m_insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + Placeholders(declaration.Columns.size()) + ")";
-    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ") + " WHERE " + original;
+    // Setting the key to itself would still make the engines rewrite its
+    // index entry and check its reference to the company.
+    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ", false) + " WHERE " + original;
     m_delete = "DELETE FROM " + table + " WHERE " + original;
 }
 

@@ -24,7 +24,7 @@ public:
     Sql Select() const { return Sql(m_select); }
     // Parameters: every value.
     Sql Insert() const { return Sql(m_insert); }
-    // Parameters: every new value, then every original value.
+    // Parameters: every new value but the key's, then every original value.
     Sql Update() const { return Sql(m_update); }
     // Parameters: every original value.
     Sql Delete() const { return Sql(m_delete); }

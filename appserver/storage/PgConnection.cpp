@@ -295,6 +295,19 @@ Result PgConnection::RunPipeline(const std::string* name, const BoundParams* bou
     return Collect(results.back().release(), context);
 }
 
+void PgConnection::SendHeld()
+{
+    if (m_held.empty()) {
+        if (std::exchange(m_beginHeld, false))
+            ExecPlain("BEGIN");
+        return;
+    }
+    const Held last = std::move(m_held.back());
+    m_held.pop_back();
+    const BoundParams bound(last.Values);
+    RunPipeline(&last.Name, &bound, "running a held statement");
+}
+
 bool PgConnection::SendPlain(const char* sql, int& sent)
 {
     const bool ok = PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -366,6 +379,7 @@ void PgConnection::RunRollback()
 
 void PgConnection::RunScript(std::string_view script)
 {
+    SendHeld(); // a script runs inside the transaction, after what came before it
     std::string text(script);
     Collect(PQexec(m_conn, text.c_str()), "running a schema script");
 }

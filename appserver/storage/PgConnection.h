@@ -78,6 +78,8 @@ private:
 
     const std::string& PreparedName(StatementText& text, const std::vector<unsigned int>& types);
     void CheckCount(const StatementText& text, const Params& params) const;
+    // Sends what is held, for a command that cannot join a pipeline.
+    void SendHeld();
     Result RunPipeline(const std::string* name, const BoundParams* bound, const char* context);
     bool SendPlain(const char* sql, int& sent);
     bool SendPrepared(const std::string& name, const BoundParams& bound, int& sent);
