@@ -261,12 +261,12 @@ Result PgConnection::Run(StatementText& text, const Params& params)
     return RunPipeline(&name, &bound, "running a statement");
 }
 
-void PgConnection::RunDeferred(Sql sql, Params params)
+void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
 {
     StatementText& text = Translated(sql);
     CheckCount(text, params);
     const BoundParams bound(params);
-    m_held.push_back({ PreparedName(text, bound.types), std::move(params) });
+    m_held.push_back({ PreparedName(text, bound.types), std::move(params), std::move(answer) });
 }
 
 // The held BEGIN and statements go out with the last command in one
@@ -290,9 +290,15 @@ Result PgConnection::RunPipeline(const std::string* name, const BoundParams* bou
     PQexitPipelineMode(m_conn);
     if (!ok || static_cast<int>(results.size()) != sent)
         return Collect(nullptr, context);
-    for (int i = 0; i + 1 < sent; ++i)
-        Collect(results[static_cast<std::size_t>(i)].release(), "running a held statement");
-    return Collect(results.back().release(), context);
+    std::size_t next = 0;
+    if (begin)
+        Collect(results[next++].release(), "BEGIN");
+    for (const Held& statement : held) {
+        Result result = Collect(results[next++].release(), "running a held statement");
+        if (statement.Answer)
+            *statement.Answer = std::move(result);
+    }
+    return Collect(results[next].release(), context);
 }
 
 void PgConnection::SendHeld()
@@ -305,7 +311,9 @@ void PgConnection::SendHeld()
     const Held last = std::move(m_held.back());
     m_held.pop_back();
     const BoundParams bound(last.Values);
-    RunPipeline(&last.Name, &bound, "running a held statement");
+    Result result = RunPipeline(&last.Name, &bound, "running a held statement");
+    if (last.Answer)
+        *last.Answer = std::move(result);
 }
 
 bool PgConnection::SendPlain(const char* sql, int& sent)

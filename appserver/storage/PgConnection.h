@@ -3,6 +3,7 @@
 #include "appserver/storage/Connection.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +48,8 @@ protected:
     void RunRollback() override;
     void RunScript(std::string_view script) override;
 
-    void RunDeferred(Sql sql, Params params) override;
+    void RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer) override;
+    void SendHeld() override;
 
 private:
     struct ResultDeleter {
@@ -69,6 +71,7 @@ private:
     struct Held {
         std::string Name;
         Params Values;
+        std::shared_ptr<std::optional<Result>> Answer; // for a query sent ahead
     };
     // Any text, whatever its spelling, finds its entry without a copy of it.
     struct TextHash {
@@ -78,8 +81,6 @@ private:
 
     const std::string& PreparedName(StatementText& text, const std::vector<unsigned int>& types);
     void CheckCount(const StatementText& text, const Params& params) const;
-    // Sends what is held, for a command that cannot join a pipeline.
-    void SendHeld();
     Result RunPipeline(const std::string* name, const BoundParams* bound, const char* context);
     bool SendPlain(const char* sql, int& sent);
     bool SendPrepared(const std::string& name, const BoundParams& bound, int& sent);

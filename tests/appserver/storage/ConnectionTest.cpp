@@ -254,6 +254,39 @@ TEST_P(ConnectionTest, DeferredStatementsJoinTheirTransaction)
     EXPECT_EQ(Fetch(*Open(), 6).Text("T"), "f");
 }
 
+// A query sent ahead answers for the moment it was asked, whatever was sent
+// with it or after it, and its failure dooms its transaction.
+TEST_P(ConnectionTest, QueriesSentAheadAnswerInTheirPlace)
+{
+    CreateScratch();
+    const Sql count = "SELECT count(*) FROM SCRATCH WHERE ID >= ?";
+    DeferredQuery outside = db->QueryDeferred(count, { 0 });
+    EXPECT_EQ(outside.Take().Rows.at(0).At(0).AsInteger(), 0);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+        DeferredQuery before = db->QueryDeferred(count, { 0 });
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 2, "b" });
+        DeferredQuery last = db->QueryDeferred(count, { 0 });
+        EXPECT_EQ(before.Take().Rows.at(0).At(0).AsInteger(), 1);
+        EXPECT_EQ(last.Take().Rows.at(0).At(0).AsInteger(), 2) << "a query nothing followed was not sent by Take";
+        transaction.Commit();
+    }
+    {
+        Transaction transaction(*db);
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 3, "c" });
+        EXPECT_THROW(
+            {
+                DeferredQuery failing = db->QueryDeferred("SELECT count(*) FROM NO_SUCH_TABLE WHERE ID = ?", { 3 });
+                db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 4, "d" });
+                failing.Take();
+                transaction.Commit();
+            },
+            StorageError);
+    }
+    EXPECT_EQ(Count(*Open()), 2);
+}
+
 // Query and Execute keep their statements between calls: a failed one must
 // not keep the lock or the snapshot it had, and one run again sees what
 // others committed in between.
