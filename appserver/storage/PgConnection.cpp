@@ -184,7 +184,9 @@ PgConnection::~PgConnection()
 
 bool PgConnection::IsUsable() const
 {
-    return PQstatus(m_conn) == CONNECTION_OK;
+    // A pipeline cut short by a broken send may leave libpq in pipeline mode,
+    // where no plain command runs any more.
+    return PQstatus(m_conn) == CONNECTION_OK && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF;
 }
 
 Result PgConnection::Collect(PGresult* raw, std::string_view context)
