@@ -1,5 +1,6 @@
 // The folders' layers, lowest first: an include may name its own folder or a
-// folder below it, never one above. Qt is for platform/ui/qt alone.
+// folder below it, never one above. Qt is for platform/ui/qt alone. And the
+// folders whose tests run in one product line only hold no code of a line.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,39 @@ TEST(IncludeLayers, TheCheckSeesAnIncludeThatPointsUp)
     fs::remove_all(root);
     EXPECT_EQ(offences, (std::vector<std::string>{"platform/db/Bad.cpp:2: #include \"platform/ui/Form.h\"",
                                                   "platform/db/Toolkit.h:1: #include <QWidget>"}));
+}
+
+// The folders the build counts as the same in both product lines.
+std::vector<std::string> LineNeutralFolders()
+{
+    std::vector<std::string> folders;
+    std::string_view list = QVX_LINE_NEUTRAL_FOLDERS;
+    for (std::size_t comma; !list.empty(); list.remove_prefix(comma == list.npos ? list.size() : comma + 1)) {
+        comma = list.find(',');
+        folders.emplace_back(list.substr(0, comma));
+    }
+    return folders;
+}
+
+TEST(IncludeLayers, LineNeutralFoldersHoldNoCodeOfALine)
+{
+    const fs::path root = QVX_SOURCE_DIR;
+    const std::vector<std::string> folders = LineNeutralFolders();
+    ASSERT_FALSE(folders.empty());
+    std::string report;
+    for (const std::string& folder : folders) {
+        ASSERT_TRUE(fs::is_directory(root / folder)) << folder;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number)
+                if (line.find("QVX_LINE7") != std::string::npos)
+                    report += "\n  " + fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number);
+        }
+    }
+    EXPECT_TRUE(report.empty()) << "code of one product line in a folder tested in the 9.x line only:" << report;
 }
 
 } // namespace
