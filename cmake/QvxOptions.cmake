@@ -18,6 +18,16 @@ option(QVX_HIDE_INLINES "Keep inline functions out of the shared libraries' expo
 if(QVX_HIDE_INLINES)
   target_compile_options(qvx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
 endif()
+# The shared libraries bind calls to their own functions at link time
+# (their exports are for the others, not for interposing), which leaves the
+# dynamic loader no symbol to look up for them and turns their vtables' and
+# function pointers' relocations into relative ones, packed into a compact
+# table. Libraries nothing uses are not recorded as needed.
+set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
+target_link_options(qvx_options INTERFACE
+    $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
+    LINKER:-z,pack-relative-relocs
+    LINKER:--as-needed)
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()
