@@ -22,12 +22,15 @@ endif()
 # (their exports are for the others, not for interposing), which leaves the
 # dynamic loader no symbol to look up for them and turns their vtables' and
 # function pointers' relocations into relative ones, packed into a compact
-# table. Libraries nothing uses are not recorded as needed.
-set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
-target_link_options(qvx_options INTERFACE
-    $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
-    LINKER:-z,pack-relative-relocs
-    LINKER:--as-needed)
+# table. Data stays interposable: a program's copy of a library's variable
+# is the one the library uses too.
+option(QVX_BIND_OWN_FUNCTIONS "Bind the shared libraries' calls to their own functions at link time" ON)
+if(QVX_BIND_OWN_FUNCTIONS)
+  set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
+  target_link_options(qvx_options INTERFACE
+      $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
+      LINKER:-z,pack-relative-relocs)
+endif()
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()
