@@ -76,7 +76,8 @@ LoginGuard::Admission LoginGuard::Admit(const std::string& userId, const std::st
                   + std::to_string(state.Failures) + " failures");
             return Admission::Held; // the transaction rolls back: nothing counted
         }
-        claimed.emplace_back(subject, m_throttle.Claim(state, now));
+        if (subject.Kind == LoginSubjectKind::User)
+            claimed.emplace_back(subject, m_throttle.Claim(state, now));
     }
     for (const auto& [subject, state] : claimed)
         failures.Store(subject, state);
@@ -86,16 +87,22 @@ LoginGuard::Admission LoginGuard::Admit(const std::string& userId, const std::st
 
 void LoginGuard::Settle(const std::string& userId, const std::string& peer, bool right)
 {
+    const std::int64_t now = UnixMillis();
     auto db = m_pool.Acquire();
     storage::Transaction transaction(*db);
     LoginFailureRepository failures(*db);
     for (const LoginSubject& subject : SubjectsOf(userId, peer)) {
-        if (right && subject.Kind == LoginSubjectKind::User) {
-            failures.Forget(subject);
+        const bool user = subject.Kind == LoginSubjectKind::User;
+        if (right) {
+            // The user's claimed attempt and earlier failures are forgotten;
+            // the peer's failures stay, whoever else behind it logs in.
+            if (user)
+                failures.Forget(subject);
             continue;
         }
         const LoginFailureState state = failures.Lock(subject);
-        const LoginFailureState next = right ? LoginThrottle::Succeeded(state) : m_throttle.Failed(state, subject.Kind);
+        const LoginFailureState counted = user ? state : m_throttle.Claim(state, now);
+        const LoginFailureState next = m_throttle.Failed(counted, subject.Kind);
         if (next.Locked && !state.Locked)
             m_log("A user is locked out after " + std::to_string(next.Failures)
                   + " failed logins (pivotra user unlock lifts it)");

@@ -26,13 +26,6 @@ storage::LoginFailureState LoginThrottle::Failed(storage::LoginFailureState stat
     return state;
 }
 
-storage::LoginFailureState LoginThrottle::Succeeded(storage::LoginFailureState state)
-{
-    state.Failures = std::max<std::int64_t>(0, state.Failures - 1);
-    state.NextAllowed = std::min(state.NextAllowed, state.LastAttempt);
-    return state;
-}
-
 std::int64_t LoginThrottle::DelayAfter(std::int64_t failures) const
 {
     if (failures < m_settings.FreeAttempts)

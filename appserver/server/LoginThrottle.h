@@ -30,15 +30,14 @@ public:
 
     // An attempt now is refused unchecked: locked out or still waiting.
     bool Holds(const storage::LoginFailureState& state, std::int64_t now) const;
-    // An attempt counts as a failure until its password proves right, so
-    // that parallel attempts of one subject take successive slots.
+    // Counts one failed attempt. A user's attempt is counted before its
+    // password is checked, so that parallel guesses at one account take
+    // successive slots; a peer's only once a check failed, so that users
+    // behind one address who log in at the same moment do not hold each
+    // other back.
     storage::LoginFailureState Claim(storage::LoginFailureState state, std::int64_t now) const;
     // After a wrong password: a user may now be locked out.
     storage::LoginFailureState Failed(storage::LoginFailureState state, storage::LoginSubjectKind kind) const;
-    // After a right password, for a peer (a user's failures are forgotten):
-    // the claimed attempt and its wait are taken back, so that one user's
-    // login does not hold up the others behind the same address.
-    static storage::LoginFailureState Succeeded(storage::LoginFailureState state);
 
     const LoginThrottleSettings& Settings() const { return m_settings; }
 

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <latch>
 #include <thread>
+#include <vector>
 
 namespace appsv::testing {
 namespace {
@@ -65,6 +67,28 @@ TEST_F(LoginDefenceTest, OnePeerGuessingManyUsersIsSlowedAsOne)
     EXPECT_EQ(Login("USER02", kUserPassword), LoginUnknownUser);
     WaitOut();
     EXPECT_EQ(Login("USER02", kUserPassword), LoginAccepted);
+}
+
+TEST_F(LoginDefenceTest, UsersBehindOneAddressLogInAtTheSameMoment)
+{
+    // More users than free attempts, all from one address, all at once: none
+    // failed, so none is held back.
+    for (int round = 0; round < 3; ++round) {
+        std::latch start(3);
+        std::vector<std::thread> users;
+        std::vector<int> codes(3, -1);
+        const std::vector<std::pair<std::string, std::string>> logins{
+            {"ADMIN", kAdminPassword}, {"USER01", kUserPassword}, {"USER02", kUserPassword}};
+        for (std::size_t i = 0; i < logins.size(); ++i)
+            users.emplace_back([&, i] {
+                start.arrive_and_wait();
+                codes[i] = Login(logins[i].first, logins[i].second);
+            });
+        for (std::thread& user : users)
+            user.join();
+        for (std::size_t i = 0; i < logins.size(); ++i)
+            EXPECT_EQ(codes[i], LoginAccepted) << logins[i].first << " in round " << round;
+    }
 }
 
 TEST_F(LoginDefenceTest, ALockOutHoldsUntilTheAdministratorLiftsIt)

@@ -48,7 +48,7 @@ TEST(LoginThrottle, HoldsWhileWaitingOrLockedAndForgetsOldFailures)
     EXPECT_EQ(throttle.Claim({5, 1000, 1000, true}, 61'001).Failures, 6);
 }
 
-TEST(LoginThrottle, OnlyUsersAreLockedOutAndARightPasswordTakesItsClaimBack)
+TEST(LoginThrottle, OnlyUsersAreLockedOut)
 {
     const LoginThrottle throttle(Settings());
     EXPECT_FALSE(throttle.Failed({5, 0, 0, false}, LoginSubjectKind::User).Locked);
@@ -57,10 +57,6 @@ TEST(LoginThrottle, OnlyUsersAreLockedOutAndARightPasswordTakesItsClaimBack)
     LoginThrottleSettings never = Settings();
     never.LockAfter = 0;
     EXPECT_FALSE(LoginThrottle(never).Failed({60, 0, 0, false}, LoginSubjectKind::User).Locked);
-
-    const LoginFailureState after = LoginThrottle::Succeeded({4, 10, 900, false});
-    EXPECT_EQ(after, (LoginFailureState{3, 10, 10, false}));
-    EXPECT_EQ(LoginThrottle::Succeeded({}).Failures, 0);
 }
 
 } // namespace
