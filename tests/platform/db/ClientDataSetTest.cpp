@@ -117,6 +117,42 @@ TEST_F(ClientDataSets, UndoLastChangeAndRevertRecord)
     EXPECT_EQ(cds->ChangeCount(), 0);
 }
 
+// A row changed again, then deleted: each undo goes back one step, and the
+// values as read stay those of the first change.
+TEST_F(ClientDataSets, UndoingLaterChangesOfARowKeepsItsEarlierOnes)
+{
+    cds->Open();
+    Rename(2, "peach");
+    Rename(2, "plum");
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    cds->Delete();
+    EXPECT_EQ(cds->RecordCount(), 4);
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    EXPECT_EQ(cds->RecordCount(), 5) << "the delete is undone";
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "plum");
+    EXPECT_EQ(cds->UpdateStatus(), usModified);
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "peach");
+    std::vector<TPacketField> fields;
+    const Variant delta = cds->Delta();
+    const Variant& rows = ReadDeltaPacket(delta, fields);
+    ASSERT_EQ(ListCount(rows), 1);
+    const TDeltaRow modified = DecodeDeltaRow(rows.At(0), 4);
+    EXPECT_EQ(modified.Status, usModified);
+    EXPECT_EQ(modified.OldValues->At(1).AsString(), "pear");
+    EXPECT_EQ(modified.NewValues->At(1).AsString(), "peach");
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "pear");
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    EXPECT_FALSE(cds->UndoLastChange(true));
+}
+
 TEST_F(ClientDataSets, DeltaCarriesOriginalAndNewValues)
 {
     cds->Open();
