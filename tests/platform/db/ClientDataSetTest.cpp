@@ -137,14 +137,9 @@ TEST_F(ClientDataSets, UndoingLaterChangesOfARowKeepsItsEarlierOnes)
     EXPECT_TRUE(cds->UndoLastChange(true));
     ASSERT_TRUE(cds->Locate("ID", Variant(2)));
     EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "peach");
-    std::vector<TPacketField> fields;
-    const Variant delta = cds->Delta();
-    const Variant& rows = ReadDeltaPacket(delta, fields);
-    ASSERT_EQ(ListCount(rows), 1);
-    const TDeltaRow modified = DecodeDeltaRow(rows.At(0), 4);
-    EXPECT_EQ(modified.Status, usModified);
-    EXPECT_EQ(modified.OldValues->At(1).AsString(), "pear");
-    EXPECT_EQ(modified.NewValues->At(1).AsString(), "peach");
+    EXPECT_EQ(cds->FieldByName("NAME")->OldValue().AsString(), "pear");
+    EXPECT_EQ(cds->UpdateStatus(), usModified);
+    EXPECT_EQ(cds->ChangeCount(), 1);
 
     EXPECT_TRUE(cds->UndoLastChange(true));
     ASSERT_TRUE(cds->Locate("ID", Variant(2)));
