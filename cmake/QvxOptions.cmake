@@ -31,6 +31,15 @@ if(QVX_BIND_OWN_FUNCTIONS)
       $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
       LINKER:-z,pack-relative-relocs)
 endif()
+# The builds of the test command compile their sources in batches: each
+# batch parses the headers and emits the shared inline code once, which takes
+# about 40 % off a build on few cores. A name that two sources of one target
+# both define in an unnamed namespace then clashes, so such helpers get names
+# of their own. Fixtures of unnamed namespaces are the base of gtest's test
+# classes; GCC takes a source included into a batch for a header and warns.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(qvx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 if(QVX_WERROR)
   target_compile_options(qvx_options INTERFACE -Werror)
 endif()

@@ -115,7 +115,7 @@ bool IsRangeReversed(const TRangeRule& rule, const std::string& from, const std:
     case TValueType::vt_Time:
         return TextReversed(rule, from, to);
     case TValueType::vt_Number:
-        return StrToIntDef(Trim(to), 0) < StrToIntDef(Trim(from), 0);
+        return IntOrZero(to) < IntOrZero(from);
     case TValueType::vt_Date:
         if (!rule.AutoChangeDateSite || from == rule.BlankMaskText || to == rule.BlankMaskText
             || IsDiscarded(rule, from, to))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/OwnedComponent.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/FormResources.h"
 #include "platform/core/Exception.h"
@@ -32,17 +33,6 @@ private:
 struct DataModuleFree {
     void operator()(TDataModule* module) const { module->Free(); }
 };
-
-// The component of that name and class that the module's resource made;
-// raises plat::Exception when there is none.
-template <class T>
-T& OwnedComponent(const plat::TComponent& module, const char* name)
-{
-    auto* component = dynamic_cast<T*>(module.FindComponent(name));
-    if (!component)
-        throw plat::Exception("QVX DLL Internal Error : " + module.ClassName() + " has no " + name);
-    return *component;
-}
 
 // Creates a data module of class M owned by owner, reads the resources of
 // its class chain and runs its create event; nothing stays behind on failure.

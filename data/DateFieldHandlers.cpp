@@ -52,11 +52,6 @@ int StoredDigits(const std::string& digits)
     return plat::StrToInt(digits);
 }
 
-int NumberOrZero(const std::string& text)
-{
-    return plat::StrToIntDef(plat::Trim(text), 0);
-}
-
 std::string PadZeros(std::int64_t value, int width)
 {
     return PadLeft(plat::IntToStr(value), {width, '0'});
@@ -116,8 +111,8 @@ void TDateFieldHandlers::TimeFieldSetText(plat::TField* sender, const std::strin
         sender->SetAsString({});
         return;
     }
-    const int hours = NumberOrZero(GetField(text, ":", 1));
-    const int minutes = NumberOrZero(GetField(text, ":", 2));
+    const int hours = plat::IntOrZero(GetField(text, ":", 1));
+    const int minutes = plat::IntOrZero(GetField(text, ":", 2));
     sender->SetAsString(ZeroPad(2, hours) + ZeroPad(2, minutes));
 }
 
@@ -241,8 +236,8 @@ void TDateFieldHandlers::MDFieldSetText(plat::TField* sender, const std::string&
     std::string first, second;
     SplitTwo(text, separator, first, second);
     const bool dayFirst = m_context.GetDateKind() == 3;
-    const int month = NumberOrZero(dayFirst ? second : first);
-    const int day = NumberOrZero(dayFirst ? first : second);
+    const int month = plat::IntOrZero(dayFirst ? second : first);
+    const int day = plat::IntOrZero(dayFirst ? first : second);
     sender->SetAsString(ZeroPad(2, month) + ZeroPad(2, day));
 }
 
@@ -267,7 +262,7 @@ void TDateFieldHandlers::YMFieldGetText(plat::TField* sender, std::string& text,
         const std::string month = Chars(stored, 5, 2);
         if (!PeriodYear(stored, dateKind, yearText) || !AboveZero(month))
             return std::string();
-        const std::string year = ShownYear(dateKind, NumberOrZero(yearText));
+        const std::string year = ShownYear(dateKind, plat::IntOrZero(yearText));
         if (year.empty())
             return std::string();
         const std::string separator = m_context.GetDateSeparator();
@@ -331,7 +326,7 @@ void TDateFieldHandlers::YearFieldSetText(plat::TField* sender, const std::strin
     const int dateKind = m_context.GetDateKind();
     std::string stored;
     if (dateKind >= 1 && dateKind <= 5) {
-        const int year = NumberOrZero(text) + (dateKind >= 4 ? kEraOffset : 0);
+        const int year = plat::IntOrZero(text) + (dateKind >= 4 ? kEraOffset : 0);
         stored = PadZeros(year, 4);
     }
     sender->SetAsString(stored);

@@ -13,17 +13,12 @@ namespace {
 
 constexpr int kMaxDecimals = 11;
 
-int NumberOrZero(const std::string& text)
-{
-    return plat::StrToIntDef(plat::Trim(text), 0);
-}
-
 // The duration text as the mask shows it: at least four hour digits.
 std::string BuildDuration(const std::string& text)
 {
-    const int hours = NumberOrZero(GetField(text, ":", 1));
-    const int minutes = NumberOrZero(GetField(text, ":", 2));
-    const int seconds = NumberOrZero(GetField(text, ":", 3));
+    const int hours = plat::IntOrZero(GetField(text, ":", 1));
+    const int minutes = plat::IntOrZero(GetField(text, ":", 2));
+    const int seconds = plat::IntOrZero(GetField(text, ":", 3));
     return ZeroPad(4, hours) + ":" + ZeroPad(2, minutes) + ":" + ZeroPad(2, seconds);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/QVForm.h"
 
+#include "data/OwnedComponent.h"
 #include "environment/LibRTTI.h"
 #include "forms/GlyphButtons.h"
 #include "language/CodeConverter.h"
@@ -124,15 +125,6 @@ void GiveDisabledGlyph(TComponent& button)
     SetOrdPropByName(&button, "NumGlyphs", 2);
 }
 #endif
-
-template <class T>
-T& OwnedComponent(const TComponent& form, const char* name)
-{
-    auto* component = dynamic_cast<T*>(form.FindComponent(name));
-    if (!component)
-        throw Exception("QVX DLL Internal Error : " + form.ClassName() + " has no " + name);
-    return *component;
-}
 
 } // namespace
 

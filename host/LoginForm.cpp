@@ -11,7 +11,6 @@ namespace kestor {
 
 namespace {
 
-constexpr int kGbCharset = 134;
 constexpr int kFieldLeft = 96;
 constexpr int kFieldWidth = 232;
 // What "Login" answers (the server's login codes).
@@ -28,7 +27,7 @@ TLoginForm::TLoginForm(plat::TComponent* owner, HostSession& session, LastLogin 
 {
     SetName("frmLogin");
     SetCaption(Text("登录", "Log in"));
-    Font().SetCharset(kGbCharset);
+    Font().SetCharset(plat::GB2312_CHARSET);
     SetBorderStyle(plat::TFormBorderStyle::bsDialog);
     SetPosition(plat::TPosition::poScreenCenter);
     SetBounds(0, 0, 352, 212);

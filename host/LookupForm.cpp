@@ -9,8 +9,6 @@ namespace kestor {
 
 namespace {
 
-constexpr int kGbCharset = 134;
-
 std::vector<std::string> Texts(const plat::Variant& array)
 {
     std::vector<std::string> texts;
@@ -62,7 +60,7 @@ plat::Variant RunLookupForm(const LookupContent& content)
     plat::TForm* form = new plat::TForm(nullptr);
     form->SetName("frmLookup");
     form->SetCaption(content.Title);
-    form->Font().SetCharset(kGbCharset);
+    form->Font().SetCharset(plat::GB2312_CHARSET);
     form->SetBounds(100, 100, 420, 300);
 
     auto* list = new plat::TListBox(form);

@@ -13,8 +13,6 @@ namespace kestor {
 
 namespace {
 
-constexpr int kGbCharset = 134;
-
 bool Holds(const std::string& text, const std::string& upperNeedle)
 {
     return plat::UpperCase(text).find(upperNeedle) != std::string::npos;
@@ -32,7 +30,7 @@ TProgramMenuForm::TProgramMenuForm(plat::TComponent* owner, HostSession& session
 {
     SetName("frmPrograms");
     SetCaption(Text("程序", "Programs") + " - " + session.User() + " @ " + session.Company());
-    Font().SetCharset(kGbCharset);
+    Font().SetCharset(plat::GB2312_CHARSET);
     SetPosition(plat::TPosition::poScreenCenter);
     SetBounds(0, 0, 440, 380);
 

@@ -40,7 +40,7 @@ Params Checked(const ParamRecord& record)
     return params;
 }
 
-std::string Company(const ParamRecord& record)
+std::string CompanyOf(const ParamRecord& record)
 {
     const Value& company = record.Get("COMPANY");
     return company.IsNull() ? std::string() : company.AsText();
@@ -132,7 +132,7 @@ ApplyOutcome ParamRecordRepository::Apply(
     if (affected == 1) {
         const std::vector<std::string_view> names = DeclaredColumnNames(m_declaration);
         // The values as stored, so that a whole number and its float are no change.
-        ChangeHistory(m_connection).RecordChange(m_declaration.Table, Company(kind == ChangeKind::Insert ? after : before),
+        ChangeHistory(m_connection).RecordChange(m_declaration.Table, CompanyOf(kind == ChangeKind::Insert ? after : before),
             kind, names, Checked(before), Checked(after), *m_author);
     }
     if (own)

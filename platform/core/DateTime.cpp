@@ -125,9 +125,9 @@ struct Parts {
     int Hour = 0, Minute = 0, Second = 0, MSec = 0;
 };
 
-class Formatter {
+class DateFormatter {
 public:
-    Formatter(TDateTime value, std::string& out)
+    DateFormatter(TDateTime value, std::string& out)
         : m_out(out)
     {
         std::int64_t dayNumber = 0;
@@ -499,7 +499,7 @@ void ResetFormatSettings()
 std::string FormatDateTime(std::string_view pattern, TDateTime value)
 {
     std::string out;
-    Formatter formatter(value, out);
+    DateFormatter formatter(value, out);
     formatter.Run(pattern.empty() ? std::string_view("c") : pattern, 0);
     return out;
 }

@@ -216,6 +216,11 @@ int StrToIntDef(std::string_view text, int defaultValue)
     return TryStrToInt(text, value) ? value : defaultValue;
 }
 
+int IntOrZero(std::string_view text)
+{
+    return StrToIntDef(Trim(text), 0);
+}
+
 bool TryStrToFloat(std::string_view text, double& value)
 {
     std::string_view s = TrimView(text);

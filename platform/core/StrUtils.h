@@ -35,6 +35,9 @@ std::string IntToStr(std::int64_t value);
 int StrToInt(std::string_view text);
 std::int64_t StrToInt64(std::string_view text);
 int StrToIntDef(std::string_view text, int defaultValue);
+// The number a typed piece of text holds, trimmed as Trim trims; 0 when it
+// holds none.
+int IntOrZero(std::string_view text);
 bool TryStrToInt(std::string_view text, int& value);
 bool TryStrToInt64(std::string_view text, std::int64_t& value);
 

@@ -12,16 +12,16 @@ namespace qvx::test {
 namespace {
 
 using namespace plat;
-using H = TDateFieldHandlers;
+using DateHandlers = TDateFieldHandlers;
 using Codes = std::vector<std::string>;
 
 using DateFieldHandlersTest = FieldHandlerFixture;
 
 TEST_F(DateFieldHandlersTest, TimeShowsAColonAndReadsHoursAndMinutes)
 {
-    EXPECT_EQ(Shown<&H::TimeFieldGetText>("TM", "0930"), "09:30");
-    EXPECT_EQ(Shown<&H::TimeFieldGetText>("TM", ""), "");
-    EXPECT_EQ(Shown<&H::TimeFieldGetText>("TM", Variant::Null()), "");
+    EXPECT_EQ(Shown<&DateHandlers::TimeFieldGetText>("TM", "0930"), "09:30");
+    EXPECT_EQ(Shown<&DateHandlers::TimeFieldGetText>("TM", ""), "");
+    EXPECT_EQ(Shown<&DateHandlers::TimeFieldGetText>("TM", Variant::Null()), "");
 
     struct Case {
         const char* typed;
@@ -30,16 +30,16 @@ TEST_F(DateFieldHandlersTest, TimeShowsAColonAndReadsHoursAndMinutes)
     for (const Case& c : {Case{"9:5", "0905"}, Case{"  :  ", ""}, Case{"23:59", "2359"}, Case{" 7 : 3 ", "0703"},
                           Case{"ab:cd", "0000"}, Case{"12", "1200"}}) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(Typed<&H::TimeFieldSetText>("TM", c.typed), c.stored);
+        EXPECT_EQ(Typed<&DateHandlers::TimeFieldSetText>("TM", c.typed), c.stored);
     }
 }
 
 TEST_F(DateFieldHandlersTest, TimeRefusesHoursFrom24AndMinutesFrom60)
 {
     for (const char* valid : {"0000", "2359", "1200"})
-        EXPECT_TRUE(Accepts<&H::TimeFieldValidate>("TM", valid)) << valid;
+        EXPECT_TRUE(Accepts<&DateHandlers::TimeFieldValidate>("TM", valid)) << valid;
     for (const char* invalid : {"2400", "2460", "1260", "123"})
-        EXPECT_FALSE(Accepts<&H::TimeFieldValidate>("TM", invalid, "0800")) << invalid;
+        EXPECT_FALSE(Accepts<&DateHandlers::TimeFieldValidate>("TM", invalid, "0800")) << invalid;
     EXPECT_EQ(context.Messages, Codes(4, "E100187"));
 
     F("TM").OnValidate = [this](TField* f) { handlers.TimeFieldValidate(f); };
@@ -63,18 +63,18 @@ TEST_F(DateFieldHandlersTest, ValidationWaitsForEditingAndAValue)
 
 TEST_F(DateFieldHandlersTest, DayAndMonthStoreTwoDigitsAndCheckTheirRange)
 {
-    EXPECT_EQ(Typed<&H::DayFieldSetText>("DD", " 5 "), "05");
-    EXPECT_EQ(Typed<&H::DayFieldSetText>("DD", "  "), "");
-    EXPECT_EQ(Typed<&H::MonthFieldSetText>("MM", "12"), "12");
-    EXPECT_THROW(Typed<&H::MonthFieldSetText>("MM", "x"), EConvertError);
+    EXPECT_EQ(Typed<&DateHandlers::DayFieldSetText>("DD", " 5 "), "05");
+    EXPECT_EQ(Typed<&DateHandlers::DayFieldSetText>("DD", "  "), "");
+    EXPECT_EQ(Typed<&DateHandlers::MonthFieldSetText>("MM", "12"), "12");
+    EXPECT_THROW(Typed<&DateHandlers::MonthFieldSetText>("MM", "x"), EConvertError);
 
-    EXPECT_TRUE(Accepts<&H::DayFieldValidate>("DD", "01"));
-    EXPECT_TRUE(Accepts<&H::DayFieldValidate>("DD", "31"));
-    EXPECT_FALSE(Accepts<&H::DayFieldValidate>("DD", "32", "15"));
-    EXPECT_FALSE(Accepts<&H::DayFieldValidate>("DD", "00"));
-    EXPECT_TRUE(Accepts<&H::MonthFieldValidate>("MM", "12"));
-    EXPECT_FALSE(Accepts<&H::MonthFieldValidate>("MM", "13", "07"));
-    EXPECT_FALSE(Accepts<&H::MonthFieldValidate>("MM", "00"));
+    EXPECT_TRUE(Accepts<&DateHandlers::DayFieldValidate>("DD", "01"));
+    EXPECT_TRUE(Accepts<&DateHandlers::DayFieldValidate>("DD", "31"));
+    EXPECT_FALSE(Accepts<&DateHandlers::DayFieldValidate>("DD", "32", "15"));
+    EXPECT_FALSE(Accepts<&DateHandlers::DayFieldValidate>("DD", "00"));
+    EXPECT_TRUE(Accepts<&DateHandlers::MonthFieldValidate>("MM", "12"));
+    EXPECT_FALSE(Accepts<&DateHandlers::MonthFieldValidate>("MM", "13", "07"));
+    EXPECT_FALSE(Accepts<&DateHandlers::MonthFieldValidate>("MM", "00"));
     EXPECT_EQ(context.Messages, (Codes{"E000005", "E000005", "E100002", "E100002"}));
 }
 
@@ -101,10 +101,10 @@ TEST_F(DateFieldHandlersTest, DatesByKindAndSeparator)
         SCOPED_TRACE(std::to_string(c.kind) + " '" + c.separator + "' " + c.typed);
         context.Kind = c.kind;
         context.Separator = c.separator;
-        EXPECT_EQ(Shown<&H::DateFieldGetText>("DT", "20050131"), c.shown);
-        EXPECT_EQ(Shown<&H::DateFieldGetText>("DV", Variant::FromDate(EncodeDate(2005, 1, 31))), c.shown);
-        EXPECT_EQ(Typed<&H::DateFieldSetText>("DT", c.typed), "20050131");
-        Typed<&H::DateFieldSetText>("DV", c.typed);
+        EXPECT_EQ(Shown<&DateHandlers::DateFieldGetText>("DT", "20050131"), c.shown);
+        EXPECT_EQ(Shown<&DateHandlers::DateFieldGetText>("DV", Variant::FromDate(EncodeDate(2005, 1, 31))), c.shown);
+        EXPECT_EQ(Typed<&DateHandlers::DateFieldSetText>("DT", c.typed), "20050131");
+        Typed<&DateHandlers::DateFieldSetText>("DV", c.typed);
         EXPECT_EQ(F("DV").AsDateTime(), EncodeDate(2005, 1, 31));
     }
 }
@@ -112,16 +112,16 @@ TEST_F(DateFieldHandlersTest, DatesByKindAndSeparator)
 TEST_F(DateFieldHandlersTest, NoDateShowsAndStoresNothing)
 {
     for (const char* stored : {"", "2005013", "20051301", "20050230", "abcdefgh"})
-        EXPECT_EQ(Shown<&H::DateFieldGetText>("DT", stored), "") << stored;
-    EXPECT_EQ(Shown<&H::DateFieldGetText>("DV", Variant::Null()), "");
+        EXPECT_EQ(Shown<&DateHandlers::DateFieldGetText>("DT", stored), "") << stored;
+    EXPECT_EQ(Shown<&DateHandlers::DateFieldGetText>("DV", Variant::Null()), "");
     context.Kind = 9;
-    EXPECT_EQ(Shown<&H::DateFieldGetText>("DT", "20050131"), "");
+    EXPECT_EQ(Shown<&DateHandlers::DateFieldGetText>("DT", "20050131"), "");
     context.Kind = 1;
 
-    EXPECT_EQ(Typed<&H::DateFieldSetText>("DT", ""), "");
-    EXPECT_EQ(Typed<&H::DateFieldSetText>("DT", "    /  /  "), "");
-    EXPECT_EQ(Typed<&H::DateFieldSetText>("DT", "abc"), "");
-    EXPECT_EQ(Typed<&H::DateFieldSetText>("DT", "2024/13/45"), "20241345") << "checked by the validation";
+    EXPECT_EQ(Typed<&DateHandlers::DateFieldSetText>("DT", ""), "");
+    EXPECT_EQ(Typed<&DateHandlers::DateFieldSetText>("DT", "    /  /  "), "");
+    EXPECT_EQ(Typed<&DateHandlers::DateFieldSetText>("DT", "abc"), "");
+    EXPECT_EQ(Typed<&DateHandlers::DateFieldSetText>("DT", "2024/13/45"), "20241345") << "checked by the validation";
     for (const char* typed : {"", "2024/13/1", "2024/0/1", "abc"}) {
         F("DV").SetAsDateTime(EncodeDate(2000, 1, 1));
         handlers.DateFieldSetText(&F("DV"), typed);
@@ -134,9 +134,9 @@ TEST_F(DateFieldHandlersTest, NoDateShowsAndStoresNothing)
 TEST_F(DateFieldHandlersTest, OnlyRealCalendarDatesAreValid)
 {
     for (const char* valid : {"17530101", "99991231", "20240229", "20050131"})
-        EXPECT_TRUE(Accepts<&H::DateFieldValidate>("DT", valid)) << valid;
+        EXPECT_TRUE(Accepts<&DateHandlers::DateFieldValidate>("DT", valid)) << valid;
     for (const char* invalid : {"20230229", "20241301", "20240100", "2024013"})
-        EXPECT_FALSE(Accepts<&H::DateFieldValidate>("DT", invalid, "20050131")) << invalid;
+        EXPECT_FALSE(Accepts<&DateHandlers::DateFieldValidate>("DT", invalid, "20050131")) << invalid;
     EXPECT_EQ(context.Messages, Codes(4, "E000005"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(DateFieldHandlersTest, DatesBefore1753AreValidOnlyInThe7Line)
 #else
     const bool valid = true;
 #endif
-    EXPECT_EQ(Accepts<&H::DateFieldValidate>("DT", "17521231", "20050131"), valid);
+    EXPECT_EQ(Accepts<&DateHandlers::DateFieldValidate>("DT", "17521231", "20050131"), valid);
     F("DV").OnValidate = [this](TField* f) { handlers.DateFieldValidate(f); };
     F("DV").SetAsDateTime(EncodeDate(2005, 1, 31));
     if (valid) {
@@ -174,23 +174,23 @@ TEST_F(DateFieldHandlersTest, MonthDaysFollowTheKind)
         SCOPED_TRACE(c.shown);
         context.Kind = c.kind;
         context.Separator = c.separator;
-        EXPECT_EQ(Shown<&H::MDFieldGetText>("MD", "0131"), c.shown);
-        EXPECT_EQ(Shown<&H::MDFieldGetText>("MD", ""), "");
-        EXPECT_EQ(Typed<&H::MDFieldSetText>("MD", c.typed), "0131");
-        EXPECT_EQ(Typed<&H::MDFieldSetText>("MD", c.empty), "");
+        EXPECT_EQ(Shown<&DateHandlers::MDFieldGetText>("MD", "0131"), c.shown);
+        EXPECT_EQ(Shown<&DateHandlers::MDFieldGetText>("MD", ""), "");
+        EXPECT_EQ(Typed<&DateHandlers::MDFieldSetText>("MD", c.typed), "0131");
+        EXPECT_EQ(Typed<&DateHandlers::MDFieldSetText>("MD", c.empty), "");
     }
-    EXPECT_EQ(Typed<&H::MDFieldSetText>("MD", "x--y"), "0000");
+    EXPECT_EQ(Typed<&DateHandlers::MDFieldSetText>("MD", "x--y"), "0000");
 }
 
 TEST_F(DateFieldHandlersTest, February29IsAMonthDayOnlyInALeapYear)
 {
     context.Day = EncodeDate(2024, 6, 1);
-    EXPECT_TRUE(Accepts<&H::MDFieldValidate>("MD", "0229"));
-    EXPECT_TRUE(Accepts<&H::MDFieldValidate>("MD", "1231"));
+    EXPECT_TRUE(Accepts<&DateHandlers::MDFieldValidate>("MD", "0229"));
+    EXPECT_TRUE(Accepts<&DateHandlers::MDFieldValidate>("MD", "1231"));
     context.Day = EncodeDate(2023, 6, 1);
-    EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "0229", "0228"));
-    EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "1301"));
-    EXPECT_FALSE(Accepts<&H::MDFieldValidate>("MD", "0132"));
+    EXPECT_FALSE(Accepts<&DateHandlers::MDFieldValidate>("MD", "0229", "0228"));
+    EXPECT_FALSE(Accepts<&DateHandlers::MDFieldValidate>("MD", "1301"));
+    EXPECT_FALSE(Accepts<&DateHandlers::MDFieldValidate>("MD", "0132"));
     EXPECT_EQ(context.Messages, Codes(3, "E000005"));
 }
 
@@ -208,44 +208,44 @@ TEST_F(DateFieldHandlersTest, YearMonthsByKind)
         SCOPED_TRACE(c.shown);
         context.Kind = c.kind;
         context.Separator = c.separator;
-        EXPECT_EQ(Shown<&H::YMFieldGetText>("YM", "200501"), c.shown);
-        EXPECT_EQ(Typed<&H::YMFieldSetText>("YM", c.typed), "200501");
+        EXPECT_EQ(Shown<&DateHandlers::YMFieldGetText>("YM", "200501"), c.shown);
+        EXPECT_EQ(Typed<&DateHandlers::YMFieldSetText>("YM", c.typed), "200501");
     }
     context.Kind = 4;
     context.Separator = "/";
-    EXPECT_EQ(Shown<&H::YMFieldGetText>("YM", "201212"), "101/12") << "nothing is cut";
-    EXPECT_EQ(Shown<&H::YMFieldGetText>("YM", "191503"), "4/03");
+    EXPECT_EQ(Shown<&DateHandlers::YMFieldGetText>("YM", "201212"), "101/12") << "nothing is cut";
+    EXPECT_EQ(Shown<&DateHandlers::YMFieldGetText>("YM", "191503"), "4/03");
 }
 
 TEST_F(DateFieldHandlersTest, YearMonthsWithoutAYearOrMonthAreEmpty)
 {
     for (const char* stored : {"", "  ", "2005", "000001"}) {
         const char* expected = std::string(stored) == "000001" ? "0000/01" : "";
-        EXPECT_EQ(Shown<&H::YMFieldGetText>("YM", stored), expected) << stored;
+        EXPECT_EQ(Shown<&DateHandlers::YMFieldGetText>("YM", stored), expected) << stored;
     }
     context.Kind = 0;
-    EXPECT_EQ(Shown<&H::YMFieldGetText>("YM", "200501"), "");
-    EXPECT_EQ(Typed<&H::YMFieldSetText>("YM", "2005/01"), "");
+    EXPECT_EQ(Shown<&DateHandlers::YMFieldGetText>("YM", "200501"), "");
+    EXPECT_EQ(Typed<&DateHandlers::YMFieldSetText>("YM", "2005/01"), "");
     context.Kind = 1;
     for (const char* typed : {"", "   ", "0/1", "2005/0", "2005", "ab/cd", "-5/1"})
-        EXPECT_EQ(Typed<&H::YMFieldSetText>("YM", typed), "") << typed;
-    EXPECT_EQ(Typed<&H::YMFieldSetText>("YM", "5/1"), "000501");
+        EXPECT_EQ(Typed<&DateHandlers::YMFieldSetText>("YM", typed), "") << typed;
+    EXPECT_EQ(Typed<&DateHandlers::YMFieldSetText>("YM", "5/1"), "000501");
 }
 
 TEST_F(DateFieldHandlersTest, YearMonthRefusesTheYearFirstThenTheMonth)
 {
-    EXPECT_TRUE(Accepts<&H::YMFieldValidate>("YM", "175301"));
-    EXPECT_TRUE(Accepts<&H::YMFieldValidate>("YM", "999912"));
+    EXPECT_TRUE(Accepts<&DateHandlers::YMFieldValidate>("YM", "175301"));
+    EXPECT_TRUE(Accepts<&DateHandlers::YMFieldValidate>("YM", "999912"));
 #ifndef QVX_LINE7
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "175212", "200501"));
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "200513", "200501"));
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "2005"));
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "175200"));
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "175212", "200501"));
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "200513", "200501"));
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "2005"));
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "175200"));
     EXPECT_EQ(context.Messages, (Codes{"E200820", "E100002", "E200820", "E200820"}));
 #else
-    EXPECT_TRUE(Accepts<&H::YMFieldValidate>("YM", "175212")) << "the 7.x line checks only the month";
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "200513", "200501"));
-    EXPECT_FALSE(Accepts<&H::YMFieldValidate>("YM", "2005"));
+    EXPECT_TRUE(Accepts<&DateHandlers::YMFieldValidate>("YM", "175212")) << "the 7.x line checks only the month";
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "200513", "200501"));
+    EXPECT_FALSE(Accepts<&DateHandlers::YMFieldValidate>("YM", "2005"));
     EXPECT_EQ(context.Messages, (Codes{"E100002", "E100002"}));
 #endif
 }
@@ -274,7 +274,7 @@ TEST_F(DateFieldHandlersTest, YearsByKind)
                           Case{1, "0000", "0000"}, Case{1, "0", ""}, Case{0, "2012", ""}, Case{1, "abcd", ""}}) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.stored);
         context.Kind = c.kind;
-        EXPECT_EQ(Shown<&H::YearFieldGetText>("YR", c.stored), c.shown);
+        EXPECT_EQ(Shown<&DateHandlers::YearFieldGetText>("YR", c.stored), c.shown);
     }
     struct Typing {
         int kind;
@@ -286,7 +286,7 @@ TEST_F(DateFieldHandlersTest, YearsByKind)
                             Typing{5, "x", "1911"}, Typing{0, "2005", ""}}) {
         SCOPED_TRACE(std::to_string(t.kind) + " " + t.typed);
         context.Kind = t.kind;
-        EXPECT_EQ(Typed<&H::YearFieldSetText>("YR", t.typed), t.stored);
+        EXPECT_EQ(Typed<&DateHandlers::YearFieldSetText>("YR", t.typed), t.stored);
     }
 }
 
@@ -294,16 +294,16 @@ TEST_F(DateFieldHandlersTest, DateTimesShowMilliseconds)
 {
     const TDateTime value = ComposeDateTime(EncodeDate(2024, 3, 5), EncodeTime(14, 7, 9, 42));
     context.Kind = 1;
-    EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTT", "20240305140709042"), "2024/03/05 14:07:09:042");
-    EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTV", Variant::FromDate(value)), "2024/03/05 14:07:09:042");
+    EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTT", "20240305140709042"), "2024/03/05 14:07:09:042");
+    EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTV", Variant::FromDate(value)), "2024/03/05 14:07:09:042");
     context.Kind = 5;
-    EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTT", "20240305140709042"), "113/03/05 14:07:09:042");
+    EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTT", "20240305140709042"), "113/03/05 14:07:09:042");
     context.Kind = 2;
     context.Separator = "--";
-    EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTV", Variant::FromDate(value)), "03-05-2024 14:07:09:042");
+    EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTV", Variant::FromDate(value)), "03-05-2024 14:07:09:042");
     for (const char* stored : {"", "20241305140709042", "20240305250000000"})
-        EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTT", stored), "") << stored;
-    EXPECT_EQ(Shown<&H::DateTimeFieldGetText>("DTV", Variant::Null()), "");
+        EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTT", stored), "") << stored;
+    EXPECT_EQ(Shown<&DateHandlers::DateTimeFieldGetText>("DTV", Variant::Null()), "");
 }
 
 TEST_F(DateFieldHandlersTest, MasksFollowTheKindAndSeparator)

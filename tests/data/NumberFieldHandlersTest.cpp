@@ -11,17 +11,17 @@ namespace qvx::test {
 namespace {
 
 using namespace plat;
-using H = TNumberFieldHandlers;
+using NumberHandlers = TNumberFieldHandlers;
 
 using NumberFieldHandlersTest = FieldHandlerFixture;
 
 TEST_F(NumberFieldHandlersTest, DurationsShowHoursMinutesAndSeconds)
 {
-    EXPECT_EQ(Shown<&H::SecondFldGetText>("SEC", 3725), "0001:02:05");
-    EXPECT_EQ(Shown<&H::SecondFldGetText>("SEC", 0), "0000:00:00");
-    EXPECT_EQ(Shown<&H::SecondFldGetText>("SEC", -61), "-0000:01:01");
-    EXPECT_EQ(Shown<&H::SecondFldGetText>("SEC", 36000000), "10000:00:00");
-    EXPECT_EQ(Shown<&H::SecondFldGetText>("SEC", Variant::Null()), "");
+    EXPECT_EQ(Shown<&NumberHandlers::SecondFldGetText>("SEC", 3725), "0001:02:05");
+    EXPECT_EQ(Shown<&NumberHandlers::SecondFldGetText>("SEC", 0), "0000:00:00");
+    EXPECT_EQ(Shown<&NumberHandlers::SecondFldGetText>("SEC", -61), "-0000:01:01");
+    EXPECT_EQ(Shown<&NumberHandlers::SecondFldGetText>("SEC", 36000000), "10000:00:00");
+    EXPECT_EQ(Shown<&NumberHandlers::SecondFldGetText>("SEC", Variant::Null()), "");
 }
 
 TEST_F(NumberFieldHandlersTest, TypedDurationsAreStoredAsSeconds)
@@ -43,7 +43,7 @@ TEST_F(NumberFieldHandlersTest, TypedDurationsAreStoredAsSeconds)
 TEST_F(NumberFieldHandlersTest, ImpossibleDurationsAreRefused)
 {
     F("SEC").SetAsInteger(100);
-    F("SEC").OnSetText = TFieldSetTextEvent::Bind<&H::SecondFldSetText>(&handlers);
+    F("SEC").OnSetText = TFieldSetTextEvent::Bind<&NumberHandlers::SecondFldSetText>(&handlers);
     for (const char* typed : {"1:75:00", "1:00:60", "10000:00:00", "-1:00:00", "1:-5:00"}) {
         SCOPED_TRACE(typed);
         EXPECT_THROW(F("SEC").SetText(typed), EAbort);
@@ -55,7 +55,7 @@ TEST_F(NumberFieldHandlersTest, ImpossibleDurationsAreRefused)
 TEST_F(NumberFieldHandlersTest, DurationsRoundTrip)
 {
     for (std::int64_t seconds : {0, 59, 3600, 3725, 35999999}) {
-        const std::string shown = Shown<&H::SecondFldGetText>("SEC", seconds);
+        const std::string shown = Shown<&NumberHandlers::SecondFldGetText>("SEC", seconds);
         handlers.SecondFldSetText(&F("SEC"), shown);
         EXPECT_EQ(F("SEC").AsInteger(), seconds) << shown;
     }
@@ -69,8 +69,8 @@ TEST_F(NumberFieldHandlersTest, PercentagesShowTwoDecimals)
     };
     for (const Case& c : {Case{0.125, "12.50%"}, Case{0, "0.00%"}, Case{1, "100.00%"}, Case{-0.5, "-50.00%"},
                           Case{0.0001, "0.01%"}})
-        EXPECT_EQ(Shown<&H::PercentFieldGetText>("PCT", c.fraction), c.shown) << c.fraction;
-    EXPECT_EQ(Shown<&H::PercentFieldGetText>("PCT", Variant::Null()), "");
+        EXPECT_EQ(Shown<&NumberHandlers::PercentFieldGetText>("PCT", c.fraction), c.shown) << c.fraction;
+    EXPECT_EQ(Shown<&NumberHandlers::PercentFieldGetText>("PCT", Variant::Null()), "");
 }
 
 TEST_F(NumberFieldHandlersTest, TypedPercentagesNeedAPoint)
@@ -87,7 +87,7 @@ TEST_F(NumberFieldHandlersTest, TypedPercentagesNeedAPoint)
         EXPECT_DOUBLE_EQ(F("PCT").AsFloat(), c.fraction);
     }
     for (double fraction : {0.125, 0.5, 0.0001, 1.0}) {
-        handlers.PercentFieldSetText(&F("PCT"), Shown<&H::PercentFieldGetText>("PCT", fraction));
+        handlers.PercentFieldSetText(&F("PCT"), Shown<&NumberHandlers::PercentFieldGetText>("PCT", fraction));
         EXPECT_DOUBLE_EQ(F("PCT").AsFloat(), fraction);
     }
 }
@@ -105,11 +105,11 @@ TEST_F(NumberFieldHandlersTest, MasksAndNumberFormats)
                           Case{11, "#,##0." + std::string(11, '0')}, Case{20, "#,##0." + std::string(11, '0')},
                           Case{-1, "kept"}}) {
         std::string format = "kept";
-        H::NumberFieldDisplayFormat(c.decimals, format);
+        NumberHandlers::NumberFieldDisplayFormat(c.decimals, format);
         EXPECT_EQ(format, c.format) << c.decimals;
     }
     std::string edit;
-    H::NumberFieldEditFormat(edit);
+    NumberHandlers::NumberFieldEditFormat(edit);
     EXPECT_EQ(edit, "##0.#######");
 }
 

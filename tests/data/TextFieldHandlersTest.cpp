@@ -11,19 +11,19 @@ namespace qvx::test {
 namespace {
 
 using namespace plat;
-using H = TTextFieldHandlers;
+using TextHandlers = TTextFieldHandlers;
 
 using TextFieldHandlersTest = FieldHandlerFixture;
 
 TEST_F(TextFieldHandlersTest, TextsAreShownConvertedAndStoredConvertedBack)
 {
-    EXPECT_EQ(Shown<&H::DOGetText>("NAME", "abc"), "ui:abc");
-    EXPECT_EQ(Shown<&H::DOGetText>("NAME", Variant::Null()), "");
+    EXPECT_EQ(Shown<&TextHandlers::DOGetText>("NAME", "abc"), "ui:abc");
+    EXPECT_EQ(Shown<&TextHandlers::DOGetText>("NAME", Variant::Null()), "");
     std::string editText;
     F("NAME").SetAsString("abc");
     handlers.DOGetText(&F("NAME"), editText, false);
     EXPECT_EQ(editText, "ui:abc") << "editing shows the same as display";
-    EXPECT_EQ(Typed<&H::DOSetText>("NAME", "abc"), "db:abc");
+    EXPECT_EQ(Typed<&TextHandlers::DOSetText>("NAME", "abc"), "db:abc");
 }
 
 // A data module owning an InfoPower dataset of a text, a memo, a number and

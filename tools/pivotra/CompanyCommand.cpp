@@ -29,7 +29,7 @@ const Command company{
     RunCompany,
 };
 
-int List(appsv::storage::Connection& db, Console& console)
+int ListCompanies(appsv::storage::Connection& db, Console& console)
 {
     for (const auto& c : AccountRepository(db).Companies())
         console.Line(c.CompanyId + "\t" + c.Name + "\t" + c.DatabaseName);
@@ -77,7 +77,7 @@ int RunCompany(const Arguments& args, Console& console)
     if ((list && (words.size() != 1 || line.Value("--db"))) || (add && words.size() != 3))
         throw UsageProblem{"wrong arguments for company " + words[0]};
     auto db = OpenInstalledDatabase();
-    return list ? List(*db, console) : Add(*db, line, console);
+    return list ? ListCompanies(*db, console) : Add(*db, line, console);
 }
 
 } // namespace

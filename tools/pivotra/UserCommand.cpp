@@ -64,7 +64,7 @@ void RequireCompany(AccountRepository& accounts, const std::string& companyId)
         throw CommandFailure{"no such company " + companyId};
 }
 
-int List(Connection& db, Console& console)
+int ListUsers(Connection& db, Console& console)
 {
     AccountRepository accounts(db);
     for (const auto& account : accounts.Users()) {
@@ -210,7 +210,7 @@ int RunUser(const Arguments& args, Console& console)
         : std::string();
     auto db = OpenInstalledDatabase();
     if (sub == "list")
-        return List(*db, console);
+        return ListUsers(*db, console);
     if (sub == "add")
         return Add(*db, words, line, console);
     if (sub == "passwd")

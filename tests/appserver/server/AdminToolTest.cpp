@@ -33,14 +33,14 @@ ToolRun Pivotra(const std::vector<std::string>& args, const std::string& input =
     return run;
 }
 
-int HostLogin(const std::string& user, const std::string& password, const std::string& company = "DEMO01")
+int InProcessHostLogin(const std::string& user, const std::string& password, const std::string& company = "DEMO01")
 {
     Variant host = plat::CreateOleObject("APPSV08S.HostServices");
     Variant ticket;
     return plat::CallMethod(host, "Login", {user, company, password, Variant::Ref(ticket)}).AsInt();
 }
 
-int ProgramLogin(const std::string& user, const std::string& company, const std::string& database)
+int InProcessProgramLogin(const std::string& user, const std::string& company, const std::string& database)
 {
     Variant server = plat::CreateOleObject("APPSV08S.Class1");
     Variant login = LoginArray(user, company, database);
@@ -130,34 +130,34 @@ TEST_F(AdminToolTest, AUsersLifeFromAddToDelete)
 {
     ASSERT_EQ(Pivotra({"user", "add", "USER09", "STAFF", "DEMO01", "--name", "Nine"}, "first-pw\n").Status, 0);
     EXPECT_NE(Pivotra({"user", "list"}).Output.find("USER09\tNine\tSTAFF\tactive\tDEMO01\n"), std::string::npos);
-    EXPECT_EQ(HostLogin("USER09", "first-pw"), LoginAccepted);
+    EXPECT_EQ(InProcessHostLogin("USER09", "first-pw"), LoginAccepted);
     ASSERT_EQ(Pivotra({"user", "passwd", "USER09"}, "second-pw\n").Status, 0);
-    EXPECT_EQ(HostLogin("USER09", "first-pw"), LoginUnknownUser);
+    EXPECT_EQ(InProcessHostLogin("USER09", "first-pw"), LoginUnknownUser);
     EXPECT_EQ(Pivotra({"user", "passwd", "USER09"}, "").Status, 2); // no password given
 
     ASSERT_EQ(Pivotra({"user", "disable", "USER09"}).Status, 0);
     EXPECT_NE(Pivotra({"user", "list"}).Output.find("USER09\tNine\tSTAFF\tdisabled"), std::string::npos);
-    EXPECT_EQ(HostLogin("USER09", "second-pw"), LoginUnknownUser);
+    EXPECT_EQ(InProcessHostLogin("USER09", "second-pw"), LoginUnknownUser);
     ASSERT_EQ(Pivotra({"user", "enable", "USER09"}).Status, 0);
-    EXPECT_EQ(HostLogin("USER09", "second-pw"), LoginAccepted);
+    EXPECT_EQ(InProcessHostLogin("USER09", "second-pw"), LoginAccepted);
     EXPECT_EQ(Pivotra({"user", "unlock", "USER09"}).Status, 0);
 
     // Grant gives the company and own rights; revoking them goes back step by step.
-    EXPECT_EQ(ProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginNotInCompany);
+    EXPECT_EQ(InProcessProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginNotInCompany);
     ASSERT_EQ(Pivotra({"user", "grant", "USER09", "DEMO02", "WOPI27", kRights}).Status, 0);
-    EXPECT_EQ(ProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginAccepted);
+    EXPECT_EQ(InProcessProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginAccepted);
     Variant server = plat::CreateOleObject("APPSV08S.Class1");
     Variant login = LoginArray("USER09", "DEMO02", "DEMO02DB");
     ASSERT_EQ(plat::CallMethod(server, "Connect", {Variant::Ref(login)}).AsInt(), LoginAccepted);
     EXPECT_NE(plat::CallMethod(server, "SvrData", {}).AsString().find(kRights), std::string::npos);
     ASSERT_EQ(Pivotra({"user", "revoke", "USER09", "DEMO02", "WOPI27"}).Status, 0);
-    EXPECT_EQ(ProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginAccepted); // the group's rights
+    EXPECT_EQ(InProcessProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginAccepted); // the group's rights
     ASSERT_EQ(Pivotra({"user", "revoke", "USER09", "DEMO02"}).Status, 0);
-    EXPECT_EQ(ProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginNotInCompany);
+    EXPECT_EQ(InProcessProgramLogin("USER09", "DEMO02", "DEMO02DB"), LoginNotInCompany);
 
     ASSERT_EQ(Pivotra({"user", "delete", "USER09"}).Status, 0);
     EXPECT_EQ(Pivotra({"user", "list"}).Output.find("USER09"), std::string::npos);
-    EXPECT_EQ(HostLogin("USER09", "second-pw"), LoginUnknownUser);
+    EXPECT_EQ(InProcessHostLogin("USER09", "second-pw"), LoginUnknownUser);
 }
 
 TEST_F(AdminToolTest, ADisabledUsersOpenSessionEndsAtItsNextCall)
@@ -177,8 +177,8 @@ TEST_F(AdminToolTest, ACompanyAddedIsReadyForTheAdministrators)
     const ToolRun list = Pivotra({"company", "list"});
     EXPECT_NE(list.Output.find("NEW01\tNew company\tNEW01DB\n"), std::string::npos) << list.Output;
     EXPECT_NE(list.Output.find("DEMO03\t"), std::string::npos);
-    EXPECT_EQ(ProgramLogin("ADMIN", "NEW01", "NEW01DB"), LoginAccepted);
-    EXPECT_EQ(ProgramLogin("USER02", "NEW01", "NEW01DB"), LoginNotInCompany);
+    EXPECT_EQ(InProcessProgramLogin("ADMIN", "NEW01", "NEW01DB"), LoginAccepted);
+    EXPECT_EQ(InProcessProgramLogin("USER02", "NEW01", "NEW01DB"), LoginNotInCompany);
     Variant host = plat::CreateOleObject("APPSV08S.HostServices");
     Variant ticket;
     ASSERT_EQ(plat::CallMethod(host, "Login", {"ADMIN", "NEW01", kAdminPassword, Variant::Ref(ticket)}).AsInt(), 0);
@@ -249,8 +249,8 @@ TEST_F(AdminToolTest, InstallWithoutDemoMakesTheAdministratorAloneAndAFailureLea
     EXPECT_EQ(users.Output.find("USER01"), std::string::npos);
     EXPECT_NE(users.Output.find("ADMIN\t"), std::string::npos);
     ASSERT_EQ(Pivotra({"company", "add", "ACME", "Acme"}).Status, 0);
-    EXPECT_EQ(HostLogin("ADMIN", "admin", "ACME"), LoginUnknownUser);
-    EXPECT_EQ(HostLogin("ADMIN", "chosen-pw", "ACME"), LoginAccepted);
+    EXPECT_EQ(InProcessHostLogin("ADMIN", "admin", "ACME"), LoginUnknownUser);
+    EXPECT_EQ(InProcessHostLogin("ADMIN", "chosen-pw", "ACME"), LoginAccepted);
 
     // A PostgreSQL server that is not there: the install fails and removes what it made.
     const std::string broken = m_install.Folder() + "/broken";

@@ -37,7 +37,7 @@ RpcAnswer RawAnswer(const std::string& payload)
     return RpcInbound(payload).Answer(none);
 }
 
-Variant Grid(int lowRow, int highRow, int lowCol, int highCol)
+Variant TextGrid(int lowRow, int highRow, int lowCol, int highCol)
 {
     Variant grid = Variant::CreateArray({{lowRow, highRow}, {lowCol, highCol}});
     for (int r = lowRow; r <= highRow; ++r)
@@ -64,9 +64,9 @@ TEST_F(LoopbackTest, EveryVariantKindTravelsBothWays)
         Variant("\xb9\xa4\xb5\xa5"),
         Variant(std::string(40'000, 'x')),
         Variant::ArrayOf({"WOPI27", "DS", "A01", "LEADER", true, false}),
-        Grid(1, 3, -2, 0),
+        TextGrid(1, 3, -2, 0),
         Variant::CreateArray({{3, 2}}),
-        Variant::ArrayOf({Grid(0, 1, 5, 5), Variant::Null(), Variant::ArrayOf({1.5})}),
+        Variant::ArrayOf({TextGrid(0, 1, 5, 5), Variant::Null(), Variant::ArrayOf({1.5})}),
         Variant(DispatchRef()),
     };
     for (const Variant& value : values) {
@@ -78,12 +78,12 @@ TEST_F(LoopbackTest, EveryVariantKindTravelsBothWays)
 TEST_F(LoopbackTest, ByReferenceArgumentsAreWrittenBack)
 {
     auto client = Connect();
-    Variant left = Grid(1, 2, 1, 2);
+    Variant left = TextGrid(1, 2, 1, 2);
     Variant right = "right";
     const Variant untouched = 5;
     CallMethod(client->Root(), "Swap", {Variant::Ref(left), Variant::Ref(right)});
     EXPECT_EQ(left, Variant("right"));
-    EXPECT_EQ(right, Grid(1, 2, 1, 2));
+    EXPECT_EQ(right, TextGrid(1, 2, 1, 2));
     Variant copy = untouched;
     CallMethod(client->Root(), "Swap", {copy, Variant::Ref(right)});
     EXPECT_EQ(copy, untouched);

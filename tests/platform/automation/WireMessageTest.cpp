@@ -39,7 +39,7 @@ private:
     std::uint64_t m_next = 7;
 };
 
-Variant Grid(int lowRow, int highRow, int lowCol, int highCol)
+Variant NumberGrid(int lowRow, int highRow, int lowCol, int highCol)
 {
     Variant grid = Variant::CreateArray({{lowRow, highRow}, {lowCol, highCol}});
     for (int r = lowRow; r <= highRow; ++r)
@@ -86,7 +86,7 @@ std::string Bytes(std::initializer_list<int> values)
 TEST_F(WireMessageTest, EveryVariantKindRoundTripsExactly)
 {
     const DispatchRef thing = std::make_shared<Thing>();
-    Variant nested = Variant::ArrayOf({1, Variant::ArrayOf({"in", Variant::Null()}), Grid(1, 2, -1, 0)});
+    Variant nested = Variant::ArrayOf({1, Variant::ArrayOf({"in", Variant::Null()}), NumberGrid(1, 2, -1, 0)});
     const Variant values[] = {
         Variant(),
         Variant::Null(),
@@ -109,8 +109,8 @@ TEST_F(WireMessageTest, EveryVariantKindRoundTripsExactly)
         Variant::ArrayOf({1, "two", 3.0}),
         Variant::CreateArray({{5, 4}}),
         Variant::CreateArray({{-2, 1}}),
-        Grid(1, 3, 0, 2),
-        Grid(-1, 0, 10, 11),
+        NumberGrid(1, 3, 0, 2),
+        NumberGrid(-1, 0, 10, 11),
         Variant::CreateArray({{0, -1}, {0, 3}}),
         nested,
     };
