@@ -60,3 +60,11 @@ if(QVX_FUZZ)
   target_compile_options(qvx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(qvx_options INTERFACE -fsanitize=address,undefined)
 endif()
+# A symbol a shared library cannot resolve on its own is a layering fault,
+# so the platform libraries link with --no-undefined. Clang links the
+# sanitizer runtimes into executables only: the fuzzing build leaves the
+# libraries' references to them open.
+set(QVX_SELF_CONTAINED_LINK -Wl,--no-undefined)
+if(QVX_FUZZ)
+  set(QVX_SELF_CONTAINED_LINK "")
+endif()

@@ -7,6 +7,7 @@
 #include "appserver/storage/Schema.h"
 #include "appserver/storage/StorageError.h"
 #include "tests/appserver/storage/StorageFixture.h"
+#include "tests/platform/db/PurchasingDeclaration.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +21,9 @@ namespace {
 // A table of its own, as a new program would declare it.
 plat::TRecordDeclaration Purchasing()
 {
-    return plat::ParseRecordDeclaration(R"(object PURMX: TSingleRecordTable
-  Program = 'PURI90'
-  ProviderName = 'pvdPURMX'
-  object MX001: TTextColumn
-    Size = 1
-  end
-  object CREATOR: TTextColumn
-    Size = 10
-  end
-  object COMPANY: TTextColumn
-    Size = 10
-  end
-  object USR_GROUP: TTextColumn
-    Size = 10
-  end
-  object CREATE_DATE: TTextColumn
-    Size = 17
-  end
-  object MODIFIER: TTextColumn
-    Size = 10
-  end
-  object MODI_DATE: TTextColumn
-    Size = 17
-  end
-  object FLAG: TFloatColumn
-  end
-end
-)", "purmx.rec");
+    using namespace plat::testing;
+    return plat::ParseRecordDeclaration(
+        PurchasingTable(kPurchasingHead, "  object MX001: TTextColumn\n    Size = 1\n  end" + kAuditColumns), "purmx.rec");
 }
 
 // Statements with blanks folded and the idempotence clause left out.

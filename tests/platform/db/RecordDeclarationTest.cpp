@@ -1,48 +1,22 @@
 #include "platform/db/RecordDeclaration.h"
 
 #include "platform/classes/ResourceError.h"
+#include "tests/platform/db/PurchasingDeclaration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace plat;
+using plat::testing::kAuditColumns;
+using plat::testing::kPurchasingHead;
+using plat::testing::PurchasingTable;
 
 namespace {
 
-const std::string kAudit = R"(
-  object CREATOR: TTextColumn
-    Size = 10
-  end
-  object COMPANY: TTextColumn
-    Size = 10
-  end
-  object USR_GROUP: TTextColumn
-    Size = 10
-  end
-  object CREATE_DATE: TTextColumn
-    Size = 17
-  end
-  object MODIFIER: TTextColumn
-    Size = 10
-  end
-  object MODI_DATE: TTextColumn
-    Size = 17
-  end
-  object FLAG: TFloatColumn
-  end
-)";
-
-std::string Table(const std::string& head, const std::string& columns)
-{
-    return "object PURMX: TSingleRecordTable\n" + head + columns + "end\n";
-}
-
-const std::string kHead = "  Program = 'PURI90'\n  ProviderName = 'pvdPURMX'\n";
-
 TEST(RecordDeclarationTest, ReadsColumnsInOrderWithTheirKindsAndCaptions)
 {
-    const TRecordDeclaration table = ParseRecordDeclaration(Table(kHead, R"(
+    const TRecordDeclaration table = ParseRecordDeclaration(PurchasingTable(kPurchasingHead, R"(
   object MX001: TTextColumn
     Size = 1
     DisplayLabel = 'Approve orders'
@@ -51,7 +25,7 @@ TEST(RecordDeclarationTest, ReadsColumnsInOrderWithTheirKindsAndCaptions)
     DisplayWidth = 12
     Line7 = False
   end
-)" + kAudit), "purmx.rec");
+)" + kAuditColumns), "purmx.rec");
     EXPECT_EQ(table.Table, "PURMX");
     EXPECT_EQ(table.Program, "PURI90");
     EXPECT_EQ(table.ProviderName, "pvdPURMX");
@@ -82,28 +56,28 @@ TEST(RecordDeclarationTest, RefusesWhatNoReaderCouldServe)
         const char* Says;
     };
     const std::string flag = "  object FLAG: TFloatColumn\n  end\n";
-    std::string noFlag = kAudit;
+    std::string noFlag = kAuditColumns;
     noFlag.erase(noFlag.find(flag), flag.size());
     const Case cases[] = {
         {"not a table", "object PURMX: TForm\nend\n", TResourceErrorKind::UnknownClass, "TSingleRecordTable"},
-        {"no provider", Table("  Program = 'PURI90'\n", kAudit), TResourceErrorKind::BadValue, "ProviderName"},
-        {"no program", Table("  ProviderName = 'pvdX'\n", kAudit), TResourceErrorKind::BadValue, "Program"},
-        {"unknown property", Table(kHead + "  Colour = 3\n", kAudit), TResourceErrorKind::UnknownProperty, "Colour"},
-        {"unknown column class", Table(kHead, "  object MX001: TDateColumn\n  end\n" + kAudit),
+        {"no provider", PurchasingTable("  Program = 'PURI90'\n", kAuditColumns), TResourceErrorKind::BadValue, "ProviderName"},
+        {"no program", PurchasingTable("  ProviderName = 'pvdX'\n", kAuditColumns), TResourceErrorKind::BadValue, "Program"},
+        {"unknown property", PurchasingTable(kPurchasingHead + "  Colour = 3\n", kAuditColumns), TResourceErrorKind::UnknownProperty, "Colour"},
+        {"unknown column class", PurchasingTable(kPurchasingHead, "  object MX001: TDateColumn\n  end\n" + kAuditColumns),
          TResourceErrorKind::UnknownClass, "TDateColumn"},
-        {"text without size", Table(kHead, "  object MX001: TTextColumn\n  end\n" + kAudit),
+        {"text without size", PurchasingTable(kPurchasingHead, "  object MX001: TTextColumn\n  end\n" + kAuditColumns),
          TResourceErrorKind::BadValue, "no Size"},
-        {"size of a number", Table(kHead, "  object MX001: TFloatColumn\n    Size = 8\n  end\n" + kAudit),
+        {"size of a number", PurchasingTable(kPurchasingHead, "  object MX001: TFloatColumn\n    Size = 8\n  end\n" + kAuditColumns),
          TResourceErrorKind::UnknownProperty, "Size"},
-        {"negative size", Table(kHead, "  object MX001: TTextColumn\n    Size = -1\n  end\n" + kAudit),
+        {"negative size", PurchasingTable(kPurchasingHead, "  object MX001: TTextColumn\n    Size = -1\n  end\n" + kAuditColumns),
          TResourceErrorKind::BadValue, "positive"},
-        {"caption not text", Table(kHead, "  object MX001: TTextColumn\n    Size = 1\n    DisplayLabel = 5\n  end\n" + kAudit),
+        {"caption not text", PurchasingTable(kPurchasingHead, "  object MX001: TTextColumn\n    Size = 1\n    DisplayLabel = 5\n  end\n" + kAuditColumns),
          TResourceErrorKind::BadValue, "quoted"},
-        {"line flag not boolean", Table(kHead, "  object MX001: TTextColumn\n    Size = 1\n    Line7 = Maybe\n  end\n" + kAudit),
+        {"line flag not boolean", PurchasingTable(kPurchasingHead, "  object MX001: TTextColumn\n    Size = 1\n    Line7 = Maybe\n  end\n" + kAuditColumns),
          TResourceErrorKind::BadValue, "True or False"},
-        {"column twice", Table(kHead, kAudit + "  object FLAG: TFloatColumn\n  end\n"), TResourceErrorKind::BadValue,
+        {"column twice", PurchasingTable(kPurchasingHead, kAuditColumns + "  object FLAG: TFloatColumn\n  end\n"), TResourceErrorKind::BadValue,
          "twice"},
-        {"audit column missing", Table(kHead, noFlag), TResourceErrorKind::BadValue, "FLAG"},
+        {"audit column missing", PurchasingTable(kPurchasingHead, noFlag), TResourceErrorKind::BadValue, "FLAG"},
     };
     for (const Case& c : cases) {
         try {
