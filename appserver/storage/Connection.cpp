@@ -1,7 +1,5 @@
 #include "appserver/storage/Connection.h"
 
-#include "appserver/storage/PgConnection.h"
-#include "appserver/storage/SqliteConnection.h"
 #include "appserver/storage/StorageError.h"
 
 namespace appsv::storage {
@@ -16,13 +14,6 @@ Connection::Connection(ConnectionConfig config)
 }
 
 Connection::~Connection() = default;
-
-std::unique_ptr<Connection> Connection::Open(const ConnectionConfig& config)
-{
-    if (config.Kind == Backend::SQLite)
-        return std::make_unique<SqliteConnection>(config);
-    return std::make_unique<PgConnection>(config);
-}
 
 Result Connection::Query(Sql sql, const Params& params)
 {

@@ -1,5 +1,6 @@
 #include "appserver/storage/PgConnection.h"
 
+#include "appserver/storage/ConnectionFactory.h"
 #include "appserver/storage/StorageError.h"
 
 #include <libpq-fe.h>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace appsv::storage {
@@ -395,3 +397,11 @@ void PgConnection::RunScript(std::string_view script)
 }
 
 } // namespace appsv::storage
+
+// The module's one export, found by Connection::Open.
+extern "C" __attribute__((visibility("default"))) appsv::storage::Connection* appsv_OpenPgConnection(
+    const appsv::storage::ConnectionConfig& config)
+{
+    return new appsv::storage::PgConnection(config);
+}
+static_assert(std::is_same_v<decltype(&appsv_OpenPgConnection), appsv::storage::PgDriverEntry>);
