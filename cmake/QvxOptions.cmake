@@ -18,6 +18,19 @@ option(QVX_HIDE_INLINES "Keep inline functions out of the shared libraries' expo
 if(QVX_HIDE_INLINES)
   target_compile_options(qvx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
 endif()
+# The shared libraries bind calls to their own functions at link time
+# (their exports are for the others, not for interposing), which leaves the
+# dynamic loader no symbol to look up for them and turns their vtables' and
+# function pointers' relocations into relative ones, packed into a compact
+# table. Data stays interposable: a program's copy of a library's variable
+# is the one the library uses too.
+option(QVX_BIND_OWN_FUNCTIONS "Bind the shared libraries' calls to their own functions at link time" ON)
+if(QVX_BIND_OWN_FUNCTIONS)
+  set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
+  target_link_options(qvx_options INTERFACE
+      $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
+      LINKER:-z,pack-relative-relocs)
+endif()
 # The builds of the test command compile their sources in batches: each
 # batch parses the headers and emits the shared inline code once, which takes
 # about 40 % off a build on few cores. A name that two sources of one target

@@ -38,6 +38,14 @@ std::string ShellFolder()
     return std::filesystem::path(plat::ExecutableFileName()).parent_path().string() + "/";
 }
 
+// Installed, `kestor` is in the programs' folder and the modules are with
+// the shell's own libraries in the library folder; in the build tree the
+// two are one folder.
+std::string LibraryFolder()
+{
+    return plat::ExtractFilePath(plat::ModuleFileName(reinterpret_cast<const void*>(&LibraryFolder)));
+}
+
 } // namespace
 
 std::int32_t HostRightsFromPowerData(const std::string& powerData)
@@ -71,6 +79,7 @@ std::string ModuleRunner::FindModule(const std::string& programId) const
     const std::string file = "lib" + plat::UpperCase(programId) + "C.so";
     std::vector<std::string> folders = m_session.Installation().WorkDLLPaths;
     folders.push_back(ShellFolder());
+    folders.push_back(LibraryFolder());
     for (const std::string& folder : folders) {
         std::error_code error;
         if (std::filesystem::is_regular_file(folder + file, error))

@@ -71,11 +71,18 @@ bool ParamProvider::SessionOwnsTable() const
     return plat::SameText(m_session.ProgramId(), m_declaration.Program);
 }
 
+// The sent columns are the declaration's own, so a row's place in the record
+// follows from the column itself, without a search by name per value.
+std::size_t ParamProvider::RecordIndex(std::size_t sent) const
+{
+    return static_cast<std::size_t>(m_sent[sent] - m_declaration.Columns.data());
+}
+
 plat::Variant ParamProvider::ToRow(const ParamRecord& record) const
 {
     plat::Variant row = plat::MakeList(static_cast<int>(m_sent.size()));
     for (std::size_t i = 0; i < m_sent.size(); ++i)
-        row.At(static_cast<int>(i)) = ToVariant(record.Get(m_sent[i]->Name));
+        row.At(static_cast<int>(i)) = ToVariant(record.Values()[RecordIndex(i)]);
     return row;
 }
 
@@ -84,7 +91,7 @@ ParamRecord ParamProvider::FromRow(const plat::Variant& values) const
 {
     ParamRecord record(m_declaration);
     for (std::size_t i = 0; i < m_sent.size(); ++i)
-        record.Set(m_sent[i]->Name, ToStorage(values.At(static_cast<int>(i)), m_sent[i]->Kind, m_sent[i]->Name));
+        record.Values()[RecordIndex(i)] = ToStorage(values.At(static_cast<int>(i)), m_sent[i]->Kind, m_sent[i]->Name);
     return record;
 }
 

@@ -23,6 +23,7 @@ protected:
 
 private:
     bool SessionOwnsTable() const;
+    std::size_t RecordIndex(std::size_t sent) const;
     plat::Variant ToRow(const storage::ParamRecord& record) const;
     storage::ParamRecord FromRow(const plat::Variant& values) const;
     std::optional<plat::TReconcileInfo> CheckAudit(const plat::TDeltaRow& row, const storage::ParamRecord& original,

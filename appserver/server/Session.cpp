@@ -41,7 +41,18 @@ int Session::Connect(ServerContext& context, const plat::Variant& login, const C
 
 void Session::RequireActiveUser(storage::Connection& db) const
 {
-    const auto account = storage::AccountRepository(db).FindUser(m_userId);
+    storage::DeferredQuery asked = AskActiveUser(db);
+    RequireActiveUser(asked);
+}
+
+storage::DeferredQuery Session::AskActiveUser(storage::Connection& db) const
+{
+    return storage::AccountRepository(db).AskUser(m_userId);
+}
+
+void Session::RequireActiveUser(storage::DeferredQuery& asked) const
+{
+    const auto account = storage::AccountRepository::FoundUser(asked.Take());
     if (!account || !account->Active) {
         throw plat::EOleError("The session of " + m_userId + " has ended: the user is "
                               + (account ? "disabled" : "deleted"));

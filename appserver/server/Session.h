@@ -12,6 +12,7 @@ namespace appsv {
 class ServerContext;
 namespace storage {
 class Connection;
+class DeferredQuery;
 }
 
 // The login of one server object: who, for which company and program, and
@@ -36,6 +37,10 @@ public:
     // Ends a session whose user was disabled or deleted since the login:
     // raises plat::EOleError. The providers ask before every fetch and apply.
     void RequireActiveUser(storage::Connection& db) const;
+    // The same check in two steps, so that its query can travel with the
+    // statements that follow it in a transaction.
+    storage::DeferredQuery AskActiveUser(storage::Connection& db) const;
+    void RequireActiveUser(storage::DeferredQuery& asked) const;
 
     // USER_GROUP, EX_POWER, GROUP_LIST and POWER_DATA as name=value lines;
     // empty before a successful login.

@@ -62,8 +62,11 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
         throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
 
     auto db = m_context.Get().Database();
-    m_session.RequireActiveUser(*db);
+    // The user is checked in the apply's own transaction: its query travels
+    // with the transaction's first statements, and its answer is read before
+    // anything is committed or answered.
     storage::Transaction transaction(*db);
+    storage::DeferredQuery activeUser = m_session.AskActiveUser(*db);
     std::vector<plat::TReconcileInfo> errors;
     const int count = plat::ListCount(rows);
     for (int i = 0; i < count; ++i) {
@@ -88,6 +91,7 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
         if (!plat::ApplyCommitted(maxErrors, static_cast<int>(errors.size())))
             break;
     }
+    m_session.RequireActiveUser(activeUser);
     errorCount = static_cast<int>(errors.size());
     if (plat::ApplyCommitted(maxErrors, errorCount))
         transaction.Commit();

@@ -11,6 +11,8 @@ const char* YesNo(bool value)
     return value ? "Y" : "N";
 }
 
+constexpr Sql kFindUser = "SELECT USER_ID, NAME, GROUP_ID, ACTIVE FROM USERS WHERE USER_ID = ?";
+
 UserAccount UserFrom(const Row& row)
 {
     return { row.Text("USER_ID"), row.Text("NAME"), row.Text("GROUP_ID"), row.Text("ACTIVE") == "Y" };
@@ -93,10 +95,19 @@ bool AccountRepository::SetActive(std::string_view userId, bool active)
 
 std::optional<UserAccount> AccountRepository::FindUser(std::string_view userId)
 {
-    Result result = m_connection.Query("SELECT USER_ID, NAME, GROUP_ID, ACTIVE FROM USERS WHERE USER_ID = ?", { userId });
-    if (result.Rows.empty())
+    return FoundUser(m_connection.Query(kFindUser, { userId }));
+}
+
+DeferredQuery AccountRepository::AskUser(std::string_view userId)
+{
+    return m_connection.QueryDeferred(kFindUser, { userId });
+}
+
+std::optional<UserAccount> AccountRepository::FoundUser(const Result& answer)
+{
+    if (answer.Rows.empty())
         return std::nullopt;
-    return UserFrom(result.Rows.front());
+    return UserFrom(answer.Rows.front());
 }
 
 std::vector<UserAccount> AccountRepository::Users()

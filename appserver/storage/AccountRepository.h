@@ -69,6 +69,9 @@ public:
     bool SetPassword(std::string_view userId, std::string_view password, HashCost cost = HashCost::Interactive);
     bool SetActive(std::string_view userId, bool active);
     std::optional<UserAccount> FindUser(std::string_view userId);
+    // FindUser's query sent ahead (see Connection::QueryDeferred), and its answer read.
+    DeferredQuery AskUser(std::string_view userId);
+    static std::optional<UserAccount> FoundUser(const Result& answer);
     std::optional<Credentials> FindCredentials(std::string_view userId);
     std::vector<UserAccount> Users();
     // Removes the user with his memberships and own rights rows; his change

@@ -2,6 +2,8 @@
 
 #include "appserver/storage/StorageError.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -11,8 +13,13 @@ namespace appsv::storage {
 
 namespace {
 
-constexpr Sql kInsert = "INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND, "
-                        "COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertHead = "INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, "
+                                         "CHANGE_KIND, COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY) VALUES ";
+constexpr std::string_view kInsertRow = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// A save's entries go in statements of up to this many rows: one statement
+// for the usual few changed columns, and a handful of texts for the engines
+// to keep prepared.
+constexpr std::size_t kRowsPerInsert = 16;
 
 // A prune note belongs to no company; it is listed whenever no table is asked for.
 constexpr Sql kSelect = "SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND, COLUMN_NAME, "
@@ -35,6 +42,34 @@ std::optional<std::string> NullableText(const Row& row, std::string_view column)
     if (row.IsNull(column))
         return std::nullopt;
     return row.Text(column);
+}
+
+} // namespace
+
+// The texts are made once, from the literal row above repeated; no value
+// ever reaches them.
+Sql ChangeHistory::InsertRows(std::size_t rows)
+{
+    static const std::array<std::string, kRowsPerInsert> texts = [] {
+        std::array<std::string, kRowsPerInsert> made;
+        std::string text(kInsertHead);
+        for (std::size_t i = 0; i < kRowsPerInsert; ++i) {
+            text += i == 0 ? "" : ", ";
+            text += kInsertRow;
+            made[i] = text;
+        }
+        return made;
+    }();
+    return Sql(std::string_view(texts.at(rows - 1)));
+}
+
+namespace {
+
+void AppendValues(Params& params, const HistoryEntry& entry)
+{
+    params.insert(params.end(), {entry.ChangedAt, entry.Table, entry.RecordKey, entry.ProgramId,
+                                    std::string(1, static_cast<char>(entry.Kind)), entry.Column,
+                                    Nullable(entry.OldValue), Nullable(entry.NewValue), entry.UserId, entry.ServedBy});
 }
 
 HistoryEntry FromRow(const Row& row)
@@ -103,14 +138,16 @@ void ChangeHistory::RecordChange(std::string_view table, std::string_view record
     entry.Kind = kind;
     entry.UserId = author.UserId;
     entry.ServedBy = author.ServedBy;
+    std::vector<HistoryEntry> entries;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (before[i] == after[i])
             continue;
         entry.Column = columns[i];
         entry.OldValue = HistoryText(before[i]);
         entry.NewValue = HistoryText(after[i]);
-        Add(entry);
+        entries.push_back(entry);
     }
+    Add(entries);
 }
 
 std::vector<HistoryEntry> ChangeHistory::Entries(const HistoryQuery& query)
@@ -138,16 +175,21 @@ std::int64_t ChangeHistory::PruneBefore(std::string_view before, const ChangeAut
     note.OldValue = std::to_string(removed) + " entries before " + std::string(before);
     note.UserId = author.UserId;
     note.ServedBy = author.ServedBy;
-    Add(note);
+    Add({&note, 1});
     transaction.Commit();
     return removed;
 }
 
-void ChangeHistory::Add(const HistoryEntry& entry)
+void ChangeHistory::Add(std::span<const HistoryEntry> entries)
 {
-    m_connection.Execute(kInsert,
-        { entry.ChangedAt, entry.Table, entry.RecordKey, entry.ProgramId, std::string(1, static_cast<char>(entry.Kind)),
-            entry.Column, Nullable(entry.OldValue), Nullable(entry.NewValue), entry.UserId, entry.ServedBy });
+    for (std::size_t first = 0; first < entries.size(); first += kRowsPerInsert) {
+        const std::span<const HistoryEntry> rows = entries.subspan(first, std::min(kRowsPerInsert, entries.size() - first));
+        Params params;
+        params.reserve(rows.size() * 10);
+        for (const HistoryEntry& entry : rows)
+            AppendValues(params, entry);
+        m_connection.ExecuteDeferred(InsertRows(rows.size()), std::move(params));
+    }
 }
 
 } // namespace appsv::storage

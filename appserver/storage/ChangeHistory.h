@@ -71,7 +71,9 @@ public:
     std::int64_t PruneBefore(std::string_view before, const ChangeAuthor& author);
 
 private:
-    void Add(const HistoryEntry& entry);
+    // In as few statements as the entries allow, in their order.
+    void Add(std::span<const HistoryEntry> entries);
+    static Sql InsertRows(std::size_t rows);
 
     Connection& m_connection;
 };

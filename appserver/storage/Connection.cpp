@@ -1,7 +1,5 @@
 #include "appserver/storage/Connection.h"
 
-#include "appserver/storage/PgConnection.h"
-#include "appserver/storage/SqliteConnection.h"
 #include "appserver/storage/StorageError.h"
 
 namespace appsv::storage {
@@ -17,13 +15,6 @@ Connection::Connection(ConnectionConfig config)
 
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::Open(const ConnectionConfig& config)
-{
-    if (config.Kind == Backend::SQLite)
-        return std::make_unique<SqliteConnection>(config);
-    return std::make_unique<PgConnection>(config);
-}
-
 Result Connection::Query(Sql sql, const Params& params)
 {
     return RunOnce(sql, params);
@@ -32,6 +23,46 @@ Result Connection::Query(Sql sql, const Params& params)
 std::int64_t Connection::Execute(Sql sql, const Params& params)
 {
     return RunOnce(sql, params).RowsAffected;
+}
+
+DeferredQuery::DeferredQuery(Connection& connection, std::shared_ptr<std::optional<Result>> answer)
+    : m_connection(&connection)
+    , m_answer(std::move(answer))
+{
+}
+
+const Result& DeferredQuery::Take()
+{
+    if (!*m_answer)
+        m_connection->SendHeld();
+    if (!*m_answer)
+        throw StorageError(StorageErrorKind::Usage, "a query sent ahead was never run: its transaction ended first");
+    return **m_answer;
+}
+
+void Connection::ExecuteDeferred(Sql sql, Params params)
+{
+    if (m_inTransaction)
+        RunDeferred(sql, std::move(params), nullptr);
+    else
+        RunOnce(sql, params);
+}
+
+DeferredQuery Connection::QueryDeferred(Sql sql, Params params)
+{
+    auto answer = std::make_shared<std::optional<Result>>();
+    if (m_inTransaction)
+        RunDeferred(sql, std::move(params), answer);
+    else
+        *answer = RunOnce(sql, params);
+    return DeferredQuery(*this, std::move(answer));
+}
+
+void Connection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
+{
+    Result result = RunOnce(sql, params);
+    if (answer)
+        *answer = std::move(result);
 }
 
 Result Connection::RunOnce(Sql sql, const Params& params)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace appsv::storage {
@@ -19,6 +20,24 @@ public:
     // Raises StorageError (Usage) when the number of parameters is wrong.
     virtual Result Run(const Params& params = {}) = 0;
     virtual std::size_t ParamCount() const = 0;
+};
+
+class Connection;
+
+// The answer of a query sent ahead (Connection::QueryDeferred).
+class DeferredQuery {
+public:
+    // The query's rows. Sends first what the connection still holds back;
+    // raises the query's failure, or StorageError (Usage) when its
+    // transaction ended before it was sent.
+    const Result& Take();
+
+private:
+    friend class Connection;
+    DeferredQuery(Connection& connection, std::shared_ptr<std::optional<Result>> answer);
+
+    Connection* m_connection;
+    std::shared_ptr<std::optional<Result>> m_answer;
 };
 
 // One database session. Not shared between threads: give each thread its own.
@@ -42,6 +61,15 @@ public:
     Result Query(Sql sql, const Params& params = {});
     // Runs a statement that returns no rows; answers the number of rows it changed.
     std::int64_t Execute(Sql sql, const Params& params = {});
+    // Runs a statement whose outcome the caller does not read. In an open
+    // transaction a driver may hold it back and send it together with the
+    // next statement or the commit, saving a round trip to the server; its
+    // failure then raises there and dooms the transaction like any other.
+    // Outside a transaction it runs at once.
+    void ExecuteDeferred(Sql sql, Params params);
+    // A query whose rows the caller reads later, by Take: in a transaction a
+    // driver may send it with the next statement. Outside one it runs at once.
+    DeferredQuery QueryDeferred(Sql sql, Params params);
 
     // One transaction at a time; Begin inside an open one raises StorageError
     // (Usage). SQLite takes the write lock at Begin, so two writers queue up
@@ -62,9 +90,15 @@ protected:
     virtual void RunScript(std::string_view script) = 0;
     // Query and Execute run here; a driver may answer from statements it keeps.
     virtual Result RunOnce(Sql sql, const Params& params);
+    // `answer` is given the result when the query has run; empty for a
+    // statement whose result nobody reads.
+    virtual void RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer);
+    // Sends what the driver holds back.
+    virtual void SendHeld() { }
     // Drivers call this for every failed statement.
     void NoteStatementFailed();
     friend class Schema;
+    friend class DeferredQuery;
 
 private:
     ConnectionConfig m_config;

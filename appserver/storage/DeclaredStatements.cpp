@@ -1,6 +1,7 @@
 #include "appserver/storage/DeclaredStatements.h"
 
 #include "appserver/storage/StorageError.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/RecordDeclaration.h"
 
 #include <algorithm>
@@ -10,15 +11,38 @@ namespace appsv::storage {
 
 namespace {
 
-// "A, B, C" or "A = ?, B = ?" or "A IS NOT DISTINCT FROM ? AND ...".
-std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator)
+bool IsKey(const plat::TRecordColumn& column)
+{
+    return plat::SameText(column.Name, plat::TRecordDeclaration::kKeyColumn);
+}
+
+// "A, B, C" or "A = ?, B = ?" (the key left out: it is never changed).
+std::string Joined(const plat::TRecordDeclaration& declaration, const char* suffix, const char* separator,
+                   bool withKey = true)
 {
     std::string text;
     for (const plat::TRecordColumn& column : declaration.Columns) {
+        if (!withKey && IsKey(column))
+            continue;
         if (!text.empty())
             text += separator;
         text += PlainIdentifier(column.Name);
         text += suffix;
+    }
+    return text;
+}
+
+// Every original value matched, nulls too; the key is never null, so plain
+// equality means the same for it and lets the engine find the row by its index
+// instead of reading the table.
+std::string OriginalMatch(const plat::TRecordDeclaration& declaration)
+{
+    std::string text;
+    for (const plat::TRecordColumn& column : declaration.Columns) {
+        if (!text.empty())
+            text += " AND ";
+        text += PlainIdentifier(column.Name);
+        text += IsKey(column) ? " = ?" : " IS NOT DISTINCT FROM ?";
     }
     return text;
 }
@@ -46,10 +70,12 @@ DeclaredStatements::DeclaredStatements(const plat::TRecordDeclaration& declarati
 {
     const std::string& table = PlainIdentifier(declaration.Table);
     const std::string columns = Joined(declaration, "", ", ");
-    const std::string original = Joined(declaration, " IS NOT DISTINCT FROM ?", " AND ");
+    const std::string original = OriginalMatch(declaration);
     m_select = "SELECT " + columns + " FROM " + table + " WHERE COMPANY = ? ORDER BY CREATE_DATE, FLAG";
     m_insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + Placeholders(declaration.Columns.size()) + ")";
-    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ") + " WHERE " + original;
+    // Setting the key to itself would still make the engines rewrite its
+    // index entry and check its reference to the company.
+    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ", false) + " WHERE " + original;
     m_delete = "DELETE FROM " + table + " WHERE " + original;
 }
 

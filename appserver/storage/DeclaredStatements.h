@@ -13,7 +13,7 @@ namespace appsv::storage {
 // The statements that read and write a declared single-record table, made
 // from its declaration: every column in declaration order, every value a
 // bound parameter. Update and Delete find the row by all its original
-// values (IS NOT DISTINCT FROM, so nulls match). A name that is not a plain
+// values (IS NOT DISTINCT FROM, so nulls match; the key by equality). A name that is not a plain
 // identifier raises StorageError (Schema), so no text of the declaration
 // beyond its names reaches a statement.
 class DeclaredStatements {
@@ -24,7 +24,7 @@ public:
     Sql Select() const { return Sql(m_select); }
     // Parameters: every value.
     Sql Insert() const { return Sql(m_insert); }
-    // Parameters: every new value, then every original value.
+    // Parameters: every new value but the key's, then every original value.
     Sql Update() const { return Sql(m_update); }
     // Parameters: every original value.
     Sql Delete() const { return Sql(m_delete); }

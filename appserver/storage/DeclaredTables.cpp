@@ -34,6 +34,21 @@ std::span<const plat::TRecordDeclaration> DeclaredTables()
     return tables;
 }
 
+const DeclaredStatements* DeclaredTableStatements(const plat::TRecordDeclaration& declaration)
+{
+    static const std::vector<DeclaredStatements> statements = [] {
+        std::vector<DeclaredStatements> made;
+        for (const plat::TRecordDeclaration& table : DeclaredTables())
+            made.emplace_back(table);
+        return made;
+    }();
+    const std::span<const plat::TRecordDeclaration> tables = DeclaredTables();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (&tables[i] == &declaration)
+            return &statements[i];
+    return nullptr;
+}
+
 const plat::TRecordDeclaration& DeclaredTable(std::string_view table)
 {
     for (const plat::TRecordDeclaration& declaration : DeclaredTables())

@@ -16,6 +16,12 @@ std::span<const plat::TRecordDeclaration> DeclaredTables();
 // a table nobody declared.
 const plat::TRecordDeclaration& DeclaredTable(std::string_view table);
 
+class DeclaredStatements;
+
+// The statements of a table of DeclaredTables(), made once for the process;
+// none for any other declaration.
+const DeclaredStatements* DeclaredTableStatements(const plat::TRecordDeclaration& declaration);
+
 // The declared table served under the provider name (any case), or none.
 const plat::TRecordDeclaration* FindDeclaredTableByProvider(std::string_view providerName);
 

@@ -1,5 +1,6 @@
 #include "appserver/storage/ParamRecord.h"
 
+#include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/StorageError.h"
 
 #include <optional>
@@ -75,7 +76,8 @@ ParamRecordRepository::ParamRecordRepository(Connection& connection, const plat:
                                              std::optional<ChangeAuthor> author)
     : m_connection(connection)
     , m_declaration(declaration)
-    , m_statements(declaration)
+    , m_ownStatements(DeclaredTableStatements(declaration) ? std::nullopt : std::optional<DeclaredStatements>(declaration))
+    , m_statements(m_ownStatements ? *m_ownStatements : *DeclaredTableStatements(declaration))
     , m_author(std::move(author))
 {
 }
@@ -105,7 +107,12 @@ void ParamRecordRepository::Insert(const ParamRecord& record)
 
 ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed)
 {
+    constexpr std::string_view key = plat::TRecordDeclaration::kKeyColumn;
+    if (changed.Get(key) != original.Get(key))
+        throw StorageError(StorageErrorKind::Usage, "an update of " + m_declaration.Table + " keeps the record's "
+                + std::string(key));
     Params params = Checked(changed);
+    params.erase(params.begin() + m_declaration.IndexOf(key)); // the statement does not set the key
     Params where = Checked(original);
     params.insert(params.end(), where.begin(), where.end());
     return Apply(m_statements.Update(), std::move(params), ChangeKind::Update, original, changed);

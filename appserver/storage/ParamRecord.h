@@ -58,7 +58,8 @@ public:
     std::vector<ParamRecord> ForCompany(std::string_view companyId);
     void Insert(const ParamRecord& record);
     // More than one row holding the original values raises StorageError
-    // (Usage) and changes nothing once the transaction is rolled back.
+    // (Usage) and changes nothing once the transaction is rolled back; so
+    // does a changed key (COMPANY).
     ApplyOutcome Update(const ParamRecord& original, const ParamRecord& changed);
     ApplyOutcome Delete(const ParamRecord& original);
 
@@ -67,7 +68,9 @@ private:
 
     Connection& m_connection;
     const plat::TRecordDeclaration& m_declaration;
-    DeclaredStatements m_statements;
+    // A declared table's statements are made once; any other declaration's here.
+    std::optional<DeclaredStatements> m_ownStatements;
+    const DeclaredStatements& m_statements;
     std::optional<ChangeAuthor> m_author;
 };
 

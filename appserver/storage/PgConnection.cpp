@@ -1,5 +1,6 @@
 #include "appserver/storage/PgConnection.h"
 
+#include "appserver/storage/ConnectionFactory.h"
 #include "appserver/storage/StorageError.h"
 
 #include <libpq-fe.h>
@@ -7,6 +8,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace appsv::storage {
 
@@ -15,11 +18,6 @@ namespace {
 // Type identifiers of the built-in types we send and read.
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700;
-
-struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 StorageErrorKind KindOf(std::string_view sqlState)
 {
@@ -105,57 +103,59 @@ class PgStatement final : public Statement {
 public:
     PgStatement(PgConnection& owner, Sql sql)
         : m_owner(owner)
-        , m_sql(TranslatePlaceholders(sql.Text(), Backend::PostgreSQL))
+        , m_text(owner.Translated(sql))
     {
     }
 
-    std::size_t ParamCount() const override { return m_sql.ParamCount; }
+    std::size_t ParamCount() const override { return m_text.Sql.ParamCount; }
 
     Result Run(const Params& params) override
     {
-        if (params.size() != m_sql.ParamCount)
-            throw StorageError(StorageErrorKind::Usage, "statement expects " + std::to_string(m_sql.ParamCount)
-                    + " parameters, got " + std::to_string(params.size()));
-        std::size_t n = params.size();
-        std::vector<std::string> numbers(n);
-        std::vector<Oid> types(n, 0);
-        std::vector<const char*> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        std::vector<int> formats(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            const Value& value = params[i];
-            switch (value.Type()) {
-            case ValueType::Null: break; // type left to the server, from the context
-            case ValueType::Integer:
-                types[i] = kInt8;
-                numbers[i] = NumberText(value.AsInteger());
-                values[i] = numbers[i].c_str();
-                break;
-            case ValueType::Float:
-                types[i] = kFloat8;
-                numbers[i] = NumberText(value.AsFloat());
-                values[i] = numbers[i].c_str();
-                break;
-            case ValueType::Text:
-                types[i] = kBytea;
-                values[i] = value.AsText().data();
-                lengths[i] = static_cast<int>(value.AsText().size());
-                formats[i] = 1; // binary: the bytes exactly
-                break;
-            }
-        }
-        const std::string& name = m_owner.PreparedName(m_sql.Text, types);
-        PGresult* result = PQexecPrepared(m_owner.Handle(), name.c_str(), static_cast<int>(n), values.data(),
-            lengths.data(), formats.data(), 0);
-        return m_owner.Collect(result, "running a statement");
+        return m_owner.Run(m_text, params);
     }
 
 private:
     PgConnection& m_owner;
-    TranslatedSql m_sql;
+    PgConnection::StatementText& m_text;
 };
 
 } // namespace
+
+void PgConnection::ResultDeleter::operator()(PGresult* result) const
+{
+    PQclear(result);
+}
+
+PgConnection::BoundParams::BoundParams(const Params& params)
+    : numbers(params.size())
+    , types(params.size(), 0)
+    , values(params.size(), nullptr)
+    , lengths(params.size(), 0)
+    , formats(params.size(), 0)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& value = params[i];
+        switch (value.Type()) {
+        case ValueType::Null: break; // type left to the server, from the context
+        case ValueType::Integer:
+            types[i] = kInt8;
+            numbers[i] = NumberText(value.AsInteger());
+            values[i] = numbers[i].c_str();
+            break;
+        case ValueType::Float:
+            types[i] = kFloat8;
+            numbers[i] = NumberText(value.AsFloat());
+            values[i] = numbers[i].c_str();
+            break;
+        case ValueType::Text:
+            types[i] = kBytea;
+            values[i] = value.AsText().data();
+            lengths[i] = static_cast<int>(value.AsText().size());
+            formats[i] = 1; // binary: the bytes exactly
+            break;
+        }
+    }
+}
 
 PgConnection::PgConnection(const ConnectionConfig& config)
     : Connection(config)
@@ -186,7 +186,9 @@ PgConnection::~PgConnection()
 
 bool PgConnection::IsUsable() const
 {
-    return PQstatus(m_conn) == CONNECTION_OK;
+    // A pipeline cut short by a broken send may leave libpq in pipeline mode,
+    // where no plain command runs any more.
+    return PQstatus(m_conn) == CONNECTION_OK && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF;
 }
 
 Result PgConnection::Collect(PGresult* raw, std::string_view context)
@@ -225,18 +227,131 @@ Result PgConnection::Collect(PGresult* raw, std::string_view context)
     return out;
 }
 
-const std::string& PgConnection::PreparedName(const std::string& sql, const std::vector<Oid>& types)
+PgConnection::StatementText& PgConnection::Translated(Sql sql)
 {
-    std::string key = sql;
-    key += '\0';
-    for (Oid type : types)
-        key += std::to_string(type) + ',';
-    if (auto found = m_prepared.find(key); found != m_prepared.end())
+    if (auto found = m_texts.find(sql.Text()); found != m_texts.end())
         return found->second;
-    std::string name = "appsv_" + std::to_string(m_prepared.size() + 1);
-    Collect(PQprepare(m_conn, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()),
+    StatementText text { TranslatePlaceholders(sql.Text(), Backend::PostgreSQL), {} };
+    return m_texts.emplace(std::string(sql.Text()), std::move(text)).first->second;
+}
+
+const std::string& PgConnection::PreparedName(StatementText& text, const std::vector<Oid>& types)
+{
+    for (const auto& [prepared, name] : text.Names)
+        if (prepared == types)
+            return name;
+    std::string name = "appsv_" + std::to_string(++m_preparedCount);
+    Collect(PQprepare(m_conn, name.c_str(), text.Sql.Text.c_str(), static_cast<int>(types.size()), types.data()),
         "preparing a statement");
-    return m_prepared.emplace(std::move(key), std::move(name)).first->second;
+    return text.Names.emplace_back(types, std::move(name)).second;
+}
+
+void PgConnection::CheckCount(const StatementText& text, const Params& params) const
+{
+    if (params.size() != text.Sql.ParamCount)
+        throw StorageError(StorageErrorKind::Usage, "statement expects " + std::to_string(text.Sql.ParamCount)
+                + " parameters, got " + std::to_string(params.size()));
+}
+
+Result PgConnection::Run(StatementText& text, const Params& params)
+{
+    CheckCount(text, params);
+    const BoundParams bound(params);
+    const std::string& name = PreparedName(text, bound.types);
+    if (!m_beginHeld && m_held.empty())
+        return Collect(PQexecPrepared(m_conn, name.c_str(), static_cast<int>(params.size()), bound.values.data(),
+                           bound.lengths.data(), bound.formats.data(), 0),
+            "running a statement");
+    return RunPipeline(&name, &bound, "running a statement");
+}
+
+void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
+{
+    StatementText& text = Translated(sql);
+    CheckCount(text, params);
+    const BoundParams bound(params);
+    m_held.push_back({ PreparedName(text, bound.types), std::move(params), std::move(answer) });
+}
+
+// The held BEGIN and statements go out with the last command in one
+// pipeline: one round trip instead of one each. Every result is read before
+// the first failure raises, so the connection is left ready for the next.
+Result PgConnection::RunPipeline(const std::string* name, const BoundParams* bound, const char* context)
+{
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    const bool begin = std::exchange(m_beginHeld, false);
+    if (PQenterPipelineMode(m_conn) != 1)
+        return Collect(nullptr, "starting a pipeline");
+    int sent = 0;
+    bool ok = !begin || SendPlain("BEGIN", sent);
+    for (const Held& statement : held) {
+        const BoundParams values(statement.Values);
+        ok = ok && SendPrepared(statement.Name, values, sent);
+    }
+    ok = ok && (name ? SendPrepared(*name, *bound, sent) : SendPlain(context, sent));
+    std::vector<ResultPtr> results = ReadPipeline(sent);
+    PQexitPipelineMode(m_conn);
+    if (!ok || static_cast<int>(results.size()) != sent)
+        return Collect(nullptr, context);
+    std::size_t next = 0;
+    if (begin)
+        Collect(results[next++].release(), "BEGIN");
+    for (const Held& statement : held) {
+        Result result = Collect(results[next++].release(), "running a held statement");
+        if (statement.Answer)
+            *statement.Answer = std::move(result);
+    }
+    return Collect(results[next].release(), context);
+}
+
+void PgConnection::SendHeld()
+{
+    if (m_held.empty()) {
+        if (std::exchange(m_beginHeld, false))
+            ExecPlain("BEGIN");
+        return;
+    }
+    const Held last = std::move(m_held.back());
+    m_held.pop_back();
+    const BoundParams bound(last.Values);
+    Result result = RunPipeline(&last.Name, &bound, "running a held statement");
+    if (last.Answer)
+        *last.Answer = std::move(result);
+}
+
+bool PgConnection::SendPlain(const char* sql, int& sent)
+{
+    const bool ok = PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent += ok;
+    return ok;
+}
+
+bool PgConnection::SendPrepared(const std::string& name, const BoundParams& bound, int& sent)
+{
+    const bool ok = PQsendQueryPrepared(m_conn, name.c_str(), static_cast<int>(bound.values.size()),
+                        bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
+        == 1;
+    sent += ok;
+    return ok;
+}
+
+// One result per command sent (each followed by a null), then the sync's.
+std::vector<PgConnection::ResultPtr> PgConnection::ReadPipeline(int sent)
+{
+    std::vector<ResultPtr> results;
+    const bool synced = PQpipelineSync(m_conn) == 1;
+    for (int i = 0; synced && i < sent; ++i) {
+        ResultPtr result(PQgetResult(m_conn));
+        if (!result)
+            break;
+        while (PGresult* more = PQgetResult(m_conn))
+            PQclear(more);
+        results.push_back(std::move(result));
+    }
+    if (synced && static_cast<int>(results.size()) == sent)
+        PQclear(PQgetResult(m_conn)); // the sync's own result
+    return results;
 }
 
 std::unique_ptr<Statement> PgConnection::Prepare(Sql sql)
@@ -249,25 +364,44 @@ void PgConnection::ExecPlain(const char* sql)
     Collect(PQexec(m_conn, sql), sql);
 }
 
+// BEGIN waits for the transaction's first statement, so that both travel together.
 void PgConnection::RunBegin()
 {
-    ExecPlain("BEGIN");
+    m_beginHeld = true;
 }
 
 void PgConnection::RunCommit()
 {
-    ExecPlain("COMMIT");
+    if (!m_held.empty()) {
+        RunPipeline(nullptr, nullptr, "COMMIT");
+        return;
+    }
+    if (!std::exchange(m_beginHeld, false))
+        ExecPlain("COMMIT");
+    // else nothing was sent: there is nothing to commit
 }
 
 void PgConnection::RunRollback()
 {
+    m_held.clear();
+    if (std::exchange(m_beginHeld, false))
+        return; // the server never saw the transaction
     ExecPlain("ROLLBACK");
 }
 
 void PgConnection::RunScript(std::string_view script)
 {
+    SendHeld(); // a script runs inside the transaction, after what came before it
     std::string text(script);
     Collect(PQexec(m_conn, text.c_str()), "running a schema script");
 }
 
 } // namespace appsv::storage
+
+// The module's one export, found by Connection::Open.
+extern "C" __attribute__((visibility("default"))) appsv::storage::Connection* appsv_OpenPgConnection(
+    const appsv::storage::ConnectionConfig& config)
+{
+    return new appsv::storage::PgConnection(config);
+}
+static_assert(std::is_same_v<decltype(&appsv_OpenPgConnection), appsv::storage::PgDriverEntry>);

@@ -2,7 +2,11 @@
 
 #include "appserver/storage/Connection.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -24,23 +28,70 @@ public:
 
     // Takes the result; raises StorageError unless it reports success.
     Result Collect(pg_result* result, std::string_view context);
-    pg_conn* Handle() const { return m_conn; }
-    // The name of the server-side statement for this text and these
-    // parameter types, prepared on first use. Statement texts are literals,
-    // so the set stays as small as the program's.
-    const std::string& PreparedName(const std::string& sql, const std::vector<unsigned int>& types);
 
+    // A statement's text for the server and what was prepared of it, kept
+    // for the connection's life: texts are literals or made from declared
+    // names, so the set stays as small as the program's.
+    struct StatementText {
+        TranslatedSql Sql;
+        // One server-side statement per set of parameter types (a null
+        // leaves its type to the server).
+        std::vector<std::pair<std::vector<unsigned int>, std::string>> Names;
+    };
+    StatementText& Translated(Sql sql);
+    Result Run(StatementText& text, const Params& params);
+
+protected:
 protected:
     void RunBegin() override;
     void RunCommit() override;
     void RunRollback() override;
     void RunScript(std::string_view script) override;
 
+    void RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer) override;
+    void SendHeld() override;
+
 private:
+    struct ResultDeleter {
+        void operator()(pg_result* result) const;
+    };
+    using ResultPtr = std::unique_ptr<pg_result, ResultDeleter>;
+
+    // The values of one run as libpq takes them; they point into the
+    // parameters, which outlive them.
+    struct BoundParams {
+        explicit BoundParams(const Params& params);
+        std::vector<std::string> numbers;
+        std::vector<unsigned int> types;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+    };
+    // A statement whose sending waits for the next one.
+    struct Held {
+        std::string Name;
+        Params Values;
+        std::shared_ptr<std::optional<Result>> Answer; // for a query sent ahead
+    };
+    // Any text, whatever its spelling, finds its entry without a copy of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    const std::string& PreparedName(StatementText& text, const std::vector<unsigned int>& types);
+    void CheckCount(const StatementText& text, const Params& params) const;
+    Result RunPipeline(const std::string* name, const BoundParams* bound, const char* context);
+    bool SendPlain(const char* sql, int& sent);
+    bool SendPrepared(const std::string& name, const BoundParams& bound, int& sent);
+    std::vector<ResultPtr> ReadPipeline(int sent);
     void ExecPlain(const char* sql);
 
     pg_conn* m_conn = nullptr;
-    std::unordered_map<std::string, std::string> m_prepared;
+    std::unordered_map<std::string, StatementText, TextHash, std::equal_to<>> m_texts;
+    int m_preparedCount = 0;
+    bool m_beginHeld = false;
+    std::vector<Held> m_held;
 };
 
 } // namespace appsv::storage

@@ -28,13 +28,25 @@ const Value& Row::At(std::size_t index) const
     return m_values[index];
 }
 
+namespace {
+
+// The result's names are upper case already; the wanted one is compared as
+// it comes, without a copy per lookup.
+bool NamesColumn(std::string_view upper, std::string_view wanted)
+{
+    return upper.size() == wanted.size()
+        && std::equal(upper.begin(), upper.end(), wanted.begin(),
+            [](char u, char w) { return u == static_cast<char>(std::toupper(static_cast<unsigned char>(w))); });
+}
+
+} // namespace
+
 const Value& Row::At(std::string_view column) const
 {
-    std::string wanted = UpperName(column);
     for (std::size_t i = 0; i < m_columns->size() && i < m_values.size(); ++i)
-        if ((*m_columns)[i] == wanted)
+        if (NamesColumn((*m_columns)[i], column))
             return m_values[i];
-    throw StorageError(StorageErrorKind::Usage, "result has no column " + wanted);
+    throw StorageError(StorageErrorKind::Usage, "result has no column " + UpperName(column));
 }
 
 std::string Row::Text(std::string_view column) const

@@ -10,10 +10,12 @@ enum class Backend : unsigned char { SQLite, PostgreSQL };
 
 const char* BackendName(Backend backend);
 
+class ChangeHistory;
 class DeclaredStatements;
 
 // Statement text. It can only be made from a string literal (or, by
-// DeclaredStatements, from a declared table's checked names), so values can
+// DeclaredStatements, from a declared table's checked names, or by
+// ChangeHistory, from its literal row repeated), so values can
 // never be spliced into it: every value travels as a bound parameter, written
 // `?` in the text.
 class Sql {
@@ -28,6 +30,7 @@ public:
 
 private:
     friend class DeclaredStatements;
+    friend class ChangeHistory; // its multi-row INSERT: a literal row of placeholders repeated
     explicit Sql(std::string_view text)
         : m_text(text)
     {

@@ -86,8 +86,14 @@ void BM_SustainedApplies(benchmark::State& state)
         return state.SkipWithError(site.Skip.c_str());
     const std::string company = CompanyOf(state.thread_index());
     ServerClient client(site.Server->Port(), "ADMIN", company);
-    if (client.Connect(company, company + "DB") != 0)
-        return state.SkipWithError("login refused");
+    {
+        // One login after the other, as users log in: logins that arrive at
+        // once from one address are held back as a guesser's would be.
+        static std::mutex loginMutex;
+        std::lock_guard lock(loginMutex);
+        if (client.Connect(company, company + "DB") != 0)
+            return state.SkipWithError("login refused");
+    }
     client.Main().Open();
     int flip = 0;
     for (auto _ : state) {

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRuns = 11;
 constexpr int kMemoryRuns = 3;
+constexpr int kMemoryAttempts = 5;
 constexpr const char* kCompany = "DEMO01";
 
 struct Site {
@@ -74,11 +75,25 @@ qvxbench::ProcessCost Checked(const qvxbench::ChildRun& run)
 }
 
 // A fresh folder per run, so that the first file written is the first view.
-std::string ShotsFolder(const Site& site, int run)
+std::string NewShotsFolder(const Site& site)
 {
-    const fs::path folder = site.Folder / ("shots-" + std::to_string(run));
+    static int made = 0;
+    const fs::path folder = site.Folder / ("shots-" + std::to_string(made++));
     fs::create_directories(folder);
     return folder.string();
+}
+
+// A process that ends right after writing its first file (the anchor does)
+// may be gone before its resident set is read, which then reads as 0: that
+// run is made again, a few times at most.
+double ResidentWhileShown(const Site& site, qvxbench::ChildRun (*makeRun)(const Site&, const std::string&))
+{
+    for (int attempt = 0; attempt < kMemoryAttempts; ++attempt) {
+        const qvxbench::ChildRun run = makeRun(site, NewShotsFolder(site));
+        if (const double mib = Checked(run).RssAtFileMiB; mib > 0)
+            return mib;
+    }
+    throw std::runtime_error("the resident set of " + makeRun(site, {}).Program + " could not be read while it was shown");
 }
 
 } // namespace
@@ -97,8 +112,8 @@ int main()
     std::vector<double> shellRss;
     std::vector<double> anchorRss;
     for (int run = 0; run < kMemoryRuns; ++run) {
-        shellRss.push_back(Checked(Shell(site, ShotsFolder(site, 2 * run))).RssAtFileMiB);
-        anchorRss.push_back(Checked(Anchor(site, ShotsFolder(site, 2 * run + 1))).RssAtFileMiB);
+        shellRss.push_back(ResidentWhileShown(site, Shell));
+        anchorRss.push_back(ResidentWhileShown(site, Anchor));
     }
     fs::remove_all(site.Folder);
     qvxbench::PrintPair({"P1", "shell start → WOPI27 record shown → exit (offscreen, in-process SQLite, login at the installation's hash cost)",

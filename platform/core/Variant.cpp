@@ -4,6 +4,8 @@
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,19 +19,22 @@ namespace plat {
 // each row's leading elements.
 class VariantArray {
 public:
-    explicit VariantArray(std::vector<ArrayBound> bounds)
-        : m_bounds(std::move(bounds))
+    // The bounds are kept inline: an array of the packets costs one
+    // allocation less, and they hold one per row and field descriptor.
+    explicit VariantArray(const std::vector<ArrayBound>& bounds)
     {
-        if (m_bounds.empty() || m_bounds.size() > 2)
-            throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(m_bounds.size()));
+        if (bounds.empty() || bounds.size() > m_bounds.size())
+            throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(bounds.size()));
         std::int64_t count = 1;
-        for (const ArrayBound& b : m_bounds)
+        for (const ArrayBound& b : bounds)
             count *= CheckedCount(b.Low, b.High);
         CheckTotal(count);
+        std::copy(bounds.begin(), bounds.end(), m_bounds.begin());
+        m_dims = static_cast<std::uint8_t>(bounds.size());
         m_elements.resize(static_cast<size_t>(count));
     }
 
-    int DimCount() const { return static_cast<int>(m_bounds.size()); }
+    int DimCount() const { return m_dims; }
 
     const ArrayBound& Bound(int dim) const
     {
@@ -52,8 +57,8 @@ public:
 
     void Redim(int newHigh)
     {
-        ArrayBound& last = m_bounds.back();
-        const auto rows = static_cast<size_t>(m_bounds.size() == 2 ? m_bounds[0].Count() : 1);
+        ArrayBound& last = m_bounds[m_dims - 1];
+        const auto rows = static_cast<size_t>(m_dims == 2 ? m_bounds[0].Count() : 1);
         const std::int64_t count = CheckedCount(last.Low, newHigh);
         CheckTotal(count * static_cast<std::int64_t>(rows));
         const auto oldCount = static_cast<size_t>(last.Count());
@@ -70,9 +75,9 @@ public:
 
     bool operator==(const VariantArray& other) const
     {
-        if (m_bounds.size() != other.m_bounds.size())
+        if (m_dims != other.m_dims)
             return false;
-        for (size_t d = 0; d < m_bounds.size(); ++d) {
+        for (size_t d = 0; d < m_dims; ++d) {
             if (m_bounds[d].Low != other.m_bounds[d].Low || m_bounds[d].High != other.m_bounds[d].High)
                 return false;
         }
@@ -82,7 +87,7 @@ public:
     std::string DescribeBounds() const
     {
         std::string text = "[";
-        for (size_t d = 0; d < m_bounds.size(); ++d) {
+        for (size_t d = 0; d < m_dims; ++d) {
             if (d > 0)
                 text += ", ";
             text += std::to_string(m_bounds[d].Low) + ".." + std::to_string(m_bounds[d].High);
@@ -122,7 +127,8 @@ private:
         return static_cast<size_t>(index - bound.Low);
     }
 
-    std::vector<ArrayBound> m_bounds;
+    std::array<ArrayBound, 2> m_bounds{};
+    std::uint8_t m_dims = 0;
     std::vector<Variant> m_elements;
 };
 
@@ -305,7 +311,7 @@ Variant Variant::FromDate(double days)
 Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
 {
     Variant v;
-    v.m_array = std::make_unique<VariantArray>(std::move(bounds)).release();
+    v.m_array = std::make_unique<VariantArray>(bounds).release();
     v.m_type = VarType::Array;
     return v;
 }

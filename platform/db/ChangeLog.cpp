@@ -33,8 +33,8 @@ void TChangeLog::Record(TRowStore& store, TRecordRow& row, bool inserted)
     // A row changed for the first time keeps its values as read in Original:
     // undoing takes them from there.
     const bool snapshot = !inserted && row.Status != usUnmodified;
-    m_entries.push_back(Entry{&store, &row, inserted, row.Status, snapshot ? row.Values : std::vector<Variant>(),
-                              snapshot ? row.Original : TPackedValues()});
+    m_entries.push_back(Entry{&store, &row, inserted, row.Status,
+                              snapshot ? std::make_unique<Snapshot>(Snapshot{row.Values, row.Original}) : nullptr});
 }
 
 bool TChangeLog::UndoLast(TRecordRow** touched)
@@ -52,8 +52,8 @@ bool TChangeLog::UndoLast(TRecordRow** touched)
         entry.Row->Values = entry.Row->Original.Unpack();
         entry.Row->Original.Clear();
     } else {
-        entry.Row->Values = std::move(entry.Values);
-        entry.Row->Original = std::move(entry.Original);
+        entry.Row->Values = std::move(entry.Before->Values);
+        entry.Row->Original = std::move(entry.Before->Original);
     }
     entry.Row->Status = entry.Status;
     *touched = entry.Row;

@@ -3,6 +3,7 @@
 #include "platform/db/FieldDefs.h"
 #include "platform/db/RowStore.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -13,15 +14,19 @@ namespace plat {
 // the log only remembers what each change replaced.
 class TChangeLog {
 public:
+    // The row before a change of a row that was already changed. A row's
+    // first change needs none (the row keeps its values as read in
+    // Original), and most changes are first changes: the entry stays small.
+    struct Snapshot {
+        std::vector<Variant> Values;
+        TPackedValues Original;
+    };
     struct Entry {
         TRowStore* Store = nullptr;
         TRecordRow* Row = nullptr;
         bool Inserted = false; // the change created the row
         TUpdateStatus Status = usUnmodified;
-        // The row before the change; left empty for a row that was
-        // unchanged, whose values as read the row keeps in Original.
-        std::vector<Variant> Values;
-        TPackedValues Original;
+        std::unique_ptr<Snapshot> Before;
     };
 
     // Call before the row changes (after it was added, for an insert).

@@ -18,6 +18,7 @@ namespace {
 std::vector<TFieldDef> DefsFromPacket(const std::vector<TPacketField>& fields)
 {
     std::vector<TFieldDef> defs;
+    defs.reserve(fields.size());
     for (const TPacketField& field : fields) {
         TFieldDef def;
         def.Name = field.Name;
@@ -35,6 +36,7 @@ std::vector<TFieldDef> DefsFromPacket(const std::vector<TPacketField>& fields)
 std::vector<TPacketField> PacketFromDefs(const std::vector<TFieldDef>& defs)
 {
     std::vector<TPacketField> fields;
+    fields.reserve(defs.size());
     for (const TFieldDef& def : defs) {
         const int flags = (def.Required ? pfRequired : 0) | (def.ReadOnly ? pfReadOnly : 0) | (def.InKey ? pfInKey : 0);
         fields.push_back({def.Name, def.DataType, def.Size, flags, PacketFromDefs(def.ChildDefs)});

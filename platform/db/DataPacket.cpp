@@ -106,6 +106,7 @@ std::vector<TPacketField> DecodeFields(const Variant& descriptors)
 {
     RequireList(descriptors, "field descriptors");
     std::vector<TPacketField> fields;
+    fields.reserve(static_cast<size_t>(ListCount(descriptors)));
     for (int i = 0; i < ListCount(descriptors); ++i)
         fields.push_back(DecodeField(descriptors.At(i), "field descriptor " + std::to_string(i)));
     return fields;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <unordered_map>
 
 namespace plat {
@@ -119,7 +120,9 @@ struct TMemoryProvider::ApplyRun {
     Table* Top = nullptr;
     std::vector<bool> IsSaved;
     std::vector<std::pair<size_t, Row>> SavedRows;
-    std::vector<SavedValue> SavedValues;
+    // In chunks: a growing vector would hold its old and new buffers at once,
+    // half again the saved values of a large apply.
+    std::deque<SavedValue> SavedValues;
 
     // The rows of one table during an apply, found by their key; removed
     // rows stay in place until the level is done.

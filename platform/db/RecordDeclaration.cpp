@@ -2,6 +2,7 @@
 
 #include "platform/classes/ResourceError.h"
 #include "platform/classes/ResourceParser.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/StrUtils.h"
 
 #include <algorithm>
@@ -123,8 +124,11 @@ private:
 
 int TRecordDeclaration::IndexOf(std::string_view column) const
 {
-    const auto it = std::find_if(Columns.begin(), Columns.end(),
-                                 [column](const TRecordColumn& c) { return SameText(c.Name, column); });
+    // The code page is asked once: reading it per column was most of the search's time.
+    const int codePage = AnsiCodePage();
+    const auto it = std::find_if(Columns.begin(), Columns.end(), [column, codePage](const TRecordColumn& c) {
+        return SameText(c.Name, column, codePage);
+    });
     return it == Columns.end() ? -1 : static_cast<int>(it - Columns.begin());
 }
 

@@ -198,6 +198,10 @@ public:
         const TClassInfo* parent = nullptr;
         if constexpr (!std::is_void_v<Parent>)
             parent = &Parent::StaticClass();
+        // The tables stay for the process's life; a property entry is large
+        // (its accessors), so the growth room of the building is given back.
+        m_properties.shrink_to_fit();
+        m_methods.shrink_to_fit();
         auto info = std::make_unique<TClassInfo>(m_name, parent, typeid(C), detail::FactoryOf<C>(),
                                                  std::move(m_properties), std::move(m_methods));
         return detail::StoreClassInfo(std::move(info));

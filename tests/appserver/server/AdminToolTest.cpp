@@ -169,6 +169,10 @@ TEST_F(AdminToolTest, ADisabledUsersOpenSessionEndsAtItsNextCall)
     editor.EditMB001("N");
     EXPECT_THROW(editor.Apply(), plat::Exception);
     EXPECT_THROW(plat::CallMethod(editor.Connection().AppServer(), "History", {Variant("pvdMain")}), plat::Exception);
+    // The check's answer is read after the update ran: the apply left nothing.
+    ServerClient admin(0, "ADMIN");
+    ASSERT_EQ(admin.Connect(), 0);
+    EXPECT_EQ(admin.StoredMB001(), "Y");
 }
 
 TEST_F(AdminToolTest, ACompanyAddedIsReadyForTheAdministrators)

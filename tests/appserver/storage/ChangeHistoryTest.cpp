@@ -103,6 +103,29 @@ TEST_P(ChangeHistoryTest, EachWriteAddsExactlyItsChangedColumnsInItsOwnTransacti
     EXPECT_TRUE(std::all_of(deleted.begin(), deleted.end(), [](const Column& c) { return c.Old && !c.New; }));
 }
 
+// A save's entries travel in multi-row statements of a bounded size: a change
+// of more columns than one statement holds must still leave one entry per
+// column, with its own values.
+TEST_P(ChangeHistoryTest, AChangeOfManyColumnsKeepsAnEntryForEach)
+{
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kFirst);
+    records.Insert(Sample());
+    const ParamRecord original = records.ForCompany("C1").at(0);
+    ParamRecord changed = original;
+    std::vector<Column> expected;
+    for (const plat::TRecordColumn& column : DeclaredTable("WOPMB").Columns) {
+        if (std::ranges::count(plat::TRecordDeclaration::kAuditColumns, column.Name) > 0)
+            continue;
+        const Value value = column.Kind == plat::TColumnKind::Text ? Value("Z") : Value(7.0);
+        changed.Set(column.Name, value);
+        expected.push_back({ column.Name, HistoryText(original.Get(column.Name)), HistoryText(value) });
+    }
+    ASSERT_GT(expected.size(), 16u) << "too few columns to span two statements";
+    ASSERT_EQ(records.Update(original, changed), ApplyOutcome::Applied);
+    std::sort(expected.begin(), expected.end(), [](const Column& a, const Column& b) { return a.Name < b.Name; });
+    EXPECT_EQ(Columns(Entries(*db), ChangeKind::Update), expected);
+}
+
 TEST_P(ChangeHistoryTest, AFailedHistoryWriteFailsTheChange)
 {
     ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kFirst);

@@ -209,6 +209,84 @@ TEST_P(ConnectionTest, CommitAfterAFailedStatementRollsBack)
     EXPECT_EQ(Count(*db), 0);
 }
 
+// A deferred statement may travel with the next one or with the commit: the
+// next statement must see it, a rollback must drop it, and its failure must
+// surface no later than the commit and leave nothing of the transaction.
+TEST_P(ConnectionTest, DeferredStatementsJoinTheirTransaction)
+{
+    CreateScratch();
+    db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 9, "outside" }); // at once: no transaction
+    EXPECT_EQ(Count(*Open()), 1);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 2, Value() });
+        EXPECT_EQ(Count(*db), 3) << "the next statement does not see the deferred ones";
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 3, "c" });
+        transaction.Commit();
+    }
+    EXPECT_EQ(Count(*Open()), 4);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 4, "dropped" });
+    }
+    EXPECT_EQ(Count(*db), 4);
+    {
+        Transaction transaction(*db);
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 5, "lost" });
+        EXPECT_THROW(
+            {
+                db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "duplicate" });
+                transaction.Commit();
+            },
+            StorageError);
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(Count(*Open()), 4);
+    // The connection is ready for the next transaction, also one that sends nothing.
+    db->Begin();
+    db->Commit();
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 6, "f" });
+        transaction.Commit();
+    }
+    EXPECT_EQ(Fetch(*Open(), 6).Text("T"), "f");
+}
+
+// A query sent ahead answers for the moment it was asked, whatever was sent
+// with it or after it, and its failure dooms its transaction.
+TEST_P(ConnectionTest, QueriesSentAheadAnswerInTheirPlace)
+{
+    CreateScratch();
+    const Sql count = "SELECT count(*) FROM SCRATCH WHERE ID >= ?";
+    DeferredQuery outside = db->QueryDeferred(count, { 0 });
+    EXPECT_EQ(outside.Take().Rows.at(0).At(0).AsInteger(), 0);
+    {
+        Transaction transaction(*db);
+        db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 1, "a" });
+        DeferredQuery before = db->QueryDeferred(count, { 0 });
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 2, "b" });
+        DeferredQuery last = db->QueryDeferred(count, { 0 });
+        EXPECT_EQ(before.Take().Rows.at(0).At(0).AsInteger(), 1);
+        EXPECT_EQ(last.Take().Rows.at(0).At(0).AsInteger(), 2) << "a query nothing followed was not sent by Take";
+        transaction.Commit();
+    }
+    {
+        Transaction transaction(*db);
+        db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 3, "c" });
+        EXPECT_THROW(
+            {
+                DeferredQuery failing = db->QueryDeferred("SELECT count(*) FROM NO_SUCH_TABLE WHERE ID = ?", { 3 });
+                db->Execute("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 4, "d" });
+                failing.Take();
+                transaction.Commit();
+            },
+            StorageError);
+    }
+    EXPECT_EQ(Count(*Open()), 2);
+}
+
 // Query and Execute keep their statements between calls: a failed one must
 // not keep the lock or the snapshot it had, and one run again sees what
 // others committed in between.

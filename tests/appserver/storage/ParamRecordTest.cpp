@@ -202,6 +202,30 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
     EXPECT_TRUE(records.ForCompany("C1").empty());
 }
 
+// The update does not set the key: one that would move the record to
+// another company is refused and changes nothing, and the original key must
+// still match.
+TEST_P(ParamRecordTest, UpdateKeepsTheKey)
+{
+    AccountRepository(*db).AddCompany({ "C2", "Other", "C2DB" });
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
+    records.Insert(Sample());
+    const ParamRecord original = records.ForCompany("C1").at(0);
+    ParamRecord moved = Edited(original, "USER01");
+    moved.Set("COMPANY", "C2");
+    try {
+        records.Update(original, moved);
+        FAIL() << "the record was moved to another company";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(error.Kind(), StorageErrorKind::Usage) << error.what();
+    }
+    ParamRecord elsewhere = original;
+    elsewhere.Set("COMPANY", "C2");
+    EXPECT_EQ(records.Update(elsewhere, Edited(elsewhere, "USER01")), ApplyOutcome::RowChanged);
+    EXPECT_TRUE(records.ForCompany("C2").empty());
+    EXPECT_EQ(records.ForCompany("C1"), std::vector<ParamRecord> { original });
+}
+
 TEST_P(ParamRecordTest, FlagWrapsAndNullsCompare)
 {
     ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);

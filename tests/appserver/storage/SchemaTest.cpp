@@ -27,6 +27,17 @@ TEST_P(SchemaTest, UpgradeIsIdempotent)
     Schema::RequireCurrent(*db);
 }
 
+// A schema script is part of the caller's transaction even when it is the
+// transaction's first statement.
+TEST_P(SchemaTest, SchemaScriptsRollBackWithTheirTransaction)
+{
+    {
+        Transaction transaction(*db);
+        Schema::UpgradeDeclaredTables(*db, {});
+    }
+    EXPECT_THROW(Open()->Query("SELECT * FROM declared_table"), StorageError);
+}
+
 TEST_P(SchemaTest, NewerDatabaseIsRefusedAndLeftAlone)
 {
     Schema::Upgrade(*db);

@@ -117,6 +117,37 @@ TEST_F(ClientDataSets, UndoLastChangeAndRevertRecord)
     EXPECT_EQ(cds->ChangeCount(), 0);
 }
 
+// A row changed again, then deleted: each undo goes back one step, and the
+// values as read stay those of the first change.
+TEST_F(ClientDataSets, UndoingLaterChangesOfARowKeepsItsEarlierOnes)
+{
+    cds->Open();
+    Rename(2, "peach");
+    Rename(2, "plum");
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    cds->Delete();
+    EXPECT_EQ(cds->RecordCount(), 4);
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    EXPECT_EQ(cds->RecordCount(), 5) << "the delete is undone";
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "plum");
+    EXPECT_EQ(cds->UpdateStatus(), usModified);
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "peach");
+    EXPECT_EQ(cds->FieldByName("NAME")->OldValue().AsString(), "pear");
+    EXPECT_EQ(cds->UpdateStatus(), usModified);
+    EXPECT_EQ(cds->ChangeCount(), 1);
+
+    EXPECT_TRUE(cds->UndoLastChange(true));
+    ASSERT_TRUE(cds->Locate("ID", Variant(2)));
+    EXPECT_EQ(cds->FieldByName("NAME")->AsString(), "pear");
+    EXPECT_EQ(cds->ChangeCount(), 0);
+    EXPECT_FALSE(cds->UndoLastChange(true));
+}
+
 TEST_F(ClientDataSets, DeltaCarriesOriginalAndNewValues)
 {
     cds->Open();
