@@ -1,15 +1,14 @@
 #include "language/LanguageTables.h"
 
 #include "platform/core/Exception.h"
+#include "tests/platform/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -226,14 +225,10 @@ TEST(LanguageFileErrors, MissingFileIsAnInputOutputErrorAndKeepsTheTables)
 
 TEST(LanguageFileErrors, ReadsAFileFromDisk)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("qvx-language-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << LanguageText(1, {{0, "B0A1"}}, 1, {{0, "A140"}});
-    }
+    const ScratchFolder folder;
+    const std::string path = folder.Write("Language", LanguageText(1, {{0, "B0A1"}}, 1, {{0, "A140"}}));
     TLanguageTables tables;
-    tables.LoadFromFile(path.string());
-    std::filesystem::remove(path);
+    tables.LoadFromFile(path);
     EXPECT_EQ(tables.Big5Table(), std::vector<std::uint16_t>{0xB0A1});
     EXPECT_EQ(tables.GBTextToBig5("\xA1\xA1"), "\xA1\x40");
 }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +35,7 @@ constexpr const char* Big5Zhong = "\xA4\xA4"; // Big5 中, index 537
 class Installation {
 public:
     Installation()
-        : m_root(fs::temp_directory_path() / ("qvx-language-" + std::to_string(::getpid())))
+        : m_root(NewRoot())
     {
         fs::create_directories(m_root / "client");
     }
@@ -66,6 +68,16 @@ public:
     fs::path Root() const { return m_root; }
 
 private:
+    // A folder of its own: a test run in a child process may share a
+    // process number with an earlier one.
+    static fs::path NewRoot()
+    {
+        std::string pattern = (fs::temp_directory_path() / "qvx-language-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder: " + pattern);
+        return pattern;
+    }
+
     fs::path m_root;
 };
 
@@ -94,7 +106,6 @@ void MissingFileIsSearchedAgainAndALoadedFileIsKept()
     installation.WriteLanguage(installation.Client(), "B3B4", "C5C6");
     CHECK(qvx::GBTextToBig5(Zhong) == "\xB0\xB1");
     CHECK(messages.Count("Can't find file Language !!") == 2);
-    std::exit(0);
 }
 
 void BadValueRaisesOnceAndLeavesTheRestUnmapped()
@@ -112,7 +123,6 @@ void BadValueRaisesOnceAndLeavesTheRestUnmapped()
     fs::remove(installation.Client() / "Language");
     CHECK(qvx::Big5TextToGB(Big5Zhong) == "\xC1\xC2");
     CHECK(qvx::GBTextToBig5(Zhong) == Big5Zhong); // unmapped: through UTF-16
-    std::exit(0);
 }
 
 void WithoutClientPathTheCurrentFolderIsTried()
@@ -124,7 +134,6 @@ void WithoutClientPathTheCurrentFolderIsTried()
     CHECK(qvx::FindLanguageFile() == "Language");
     CHECK(qvx::GBTextToBig5(Zhong) == "\xB0\xB1");
     fs::current_path("/");
-    std::exit(0);
 }
 
 constexpr const char* ProgramFolderChild = "QVX_LANGUAGE_PROGRAM_FOLDER_CHILD";
@@ -157,12 +166,12 @@ protected:
 
 TEST_F(LanguageConvertProcess, MissingFileIsSearchedAgainAndALoadedFileIsKept)
 {
-    EXPECT_EXIT(MissingFileIsSearchedAgainAndALoadedFileIsKept(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((MissingFileIsSearchedAgainAndALoadedFileIsKept(), std::exit(0)), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LanguageConvertProcess, BadValueRaisesOnceAndLeavesTheRestUnmapped)
 {
-    EXPECT_EXIT(BadValueRaisesOnceAndLeavesTheRestUnmapped(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((BadValueRaisesOnceAndLeavesTheRestUnmapped(), std::exit(0)), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LanguageConvertProcess, TheProgramFolderIsTriedAfterTheClientFolder)
@@ -182,7 +191,7 @@ TEST(LanguageConvertProcessChild, ProgramFolderChild)
 
 TEST_F(LanguageConvertProcess, WithoutClientPathTheCurrentFolderIsTried)
 {
-    EXPECT_EXIT(WithoutClientPathTheCurrentFolderIsTried(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((WithoutClientPathTheCurrentFolderIsTried(), std::exit(0)), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
