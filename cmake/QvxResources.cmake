@@ -66,7 +66,7 @@ function(_qvx_embed target script function namespace comment)
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFUNCTION=${function}" "-DNAMESPACE=${namespace}"
             "-DINPUTS=${inputs_arg}" "-DNAMES=${names_arg}" -P ${script}
-    DEPENDS ${inputs} ${script}
+    DEPENDS ${inputs} ${script} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RawLiteral.cmake
     COMMENT "${comment}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})

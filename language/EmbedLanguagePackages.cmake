@@ -1,6 +1,7 @@
 # Script mode: writes OUTPUT, a C++ source defining
 # qvx::FrameworkLanguagePackages() with the text of every INPUT package
 # (install/MultiLanguage/<language>/<name>.Lng).
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/RawLiteral.cmake)
 string(REPLACE "|" ";" inputs "${INPUTS}")
 list(SORT inputs)
 set(delimiter "qvxlng")
@@ -10,11 +11,8 @@ foreach(input IN LISTS inputs)
   get_filename_component(folder ${input} DIRECTORY)
   get_filename_component(language ${folder} NAME)
   file(READ ${input} text)
-  string(FIND "${text}" ")${delimiter}\"" clash)
-  if(NOT clash EQUAL -1)
-    message(FATAL_ERROR "${input}: the text contains the delimiter )${delimiter}\"")
-  endif()
-  string(APPEND entries "        {\"${language}\", \"${name}\", R\"${delimiter}(${text})${delimiter}\"},\n")
+  qvx_raw_literal(literal "${text}" ${delimiter} ${input})
+  string(APPEND entries "        {\"${language}\", \"${name}\", ${literal}},\n")
 endforeach()
 set(source "// Generated from install/MultiLanguage by EmbedLanguagePackages.cmake; edit the packages instead.
 #include \"language/LanguagePackages.h\"
