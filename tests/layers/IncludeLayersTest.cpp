@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -127,11 +128,9 @@ TEST(IncludeLayers, TheCheckSeesAnIncludeThatPointsUp)
 std::vector<std::string> LineNeutralFolders()
 {
     std::vector<std::string> folders;
-    std::string_view list = QVX_LINE_NEUTRAL_FOLDERS;
-    for (std::size_t comma; !list.empty(); list.remove_prefix(comma == list.npos ? list.size() : comma + 1)) {
-        comma = list.find(',');
-        folders.emplace_back(list.substr(0, comma));
-    }
+    std::istringstream list(QVX_LINE_NEUTRAL_FOLDERS);
+    for (std::string folder; std::getline(list, folder, ',');)
+        folders.push_back(folder);
     return folders;
 }
 
