@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace plat {
 
@@ -92,26 +91,18 @@ void RpcChannel::Handshake(Clock::time_point deadline)
 {
     if (m_settings.TlsTrustFile.empty())
         return;
-    asio::ssl::context context(asio::ssl::context::tls_client);
-    context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
-                        | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1
-                        | asio::ssl::context::no_tlsv1_1);
-    // The installation's copy of the server's certificate is the only one trusted.
-    asio::error_code ec;
-    context.load_verify_file(m_settings.TlsTrustFile, ec);
-    if (ec) {
+    try {
+        m_tlsContext = MakeTlsClientContext(m_settings.TlsTrustFile);
+    } catch (const ERpcError& e) {
         CloseSocket();
-        throw ERpcError("Cannot connect to " + m_peer + ": cannot read the server certificate '"
-                        + m_settings.TlsTrustFile + "': " + ec.message());
+        throw ERpcError("Cannot connect to " + m_peer + ": " + e.Message());
     }
-    context.set_verify_mode(asio::ssl::verify_peer | asio::ssl::verify_fail_if_no_peer_cert);
-    m_tlsContext.emplace(std::move(context));
-    m_tls.emplace(m_socket, *m_tlsContext);
+    m_tls = m_tlsContext->Wrap(m_socket, m_io.get_executor());
+    asio::error_code ec;
     std::size_t unused = 0;
     const bool inTime = RunUntil(
         [&](auto handler) {
-            m_tls->async_handshake(asio::ssl::stream_base::client,
-                                   [handler](asio::error_code result) mutable { handler(result, 0); });
+            m_tls->AsyncHandshake([handler](asio::error_code result) mutable { handler(result, 0); });
         },
         [this] { CancelSocket(); }, deadline, ec, unused);
     if (!inTime || ec) {
@@ -126,7 +117,7 @@ template <typename Handler>
 void RpcChannel::ReadSome(asio::mutable_buffer buffer, Handler handler)
 {
     if (m_tls)
-        m_tls->async_read_some(buffer, std::move(handler));
+        m_tls->AsyncReadSome(buffer, std::move(handler));
     else
         m_socket.async_read_some(buffer, std::move(handler));
 }
@@ -135,7 +126,7 @@ template <typename Handler>
 void RpcChannel::Write(const std::string& frame, Handler handler)
 {
     if (m_tls)
-        asio::async_write(*m_tls, asio::buffer(frame), std::move(handler));
+        m_tls->AsyncWrite(asio::buffer(frame), std::move(handler));
     else
         asio::async_write(m_socket, asio::buffer(frame), std::move(handler));
 }

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <asio.hpp>
-#include <asio/ssl.hpp>
 
 #include "platform/automation/RpcFrame.h"
 #include "platform/automation/RpcMessage.h"
+#include "platform/automation/RpcTls.h"
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +65,8 @@ private:
     RpcClientSettings m_settings;
     asio::io_context m_io;
     asio::ip::tcp::socket m_socket{m_io};
-    std::optional<asio::ssl::context> m_tlsContext;
-    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
+    std::unique_ptr<IRpcTlsContext> m_tlsContext;
+    std::unique_ptr<IRpcTlsStream> m_tls;
     RpcFrameDecoder m_decoder;
     std::string m_peer;
     std::atomic<bool> m_connected{false};

@@ -65,7 +65,7 @@ struct RpcServer::Impl {
     int SpareDescriptor = -1;
     // Made while descriptors are plentiful: a refusal then needs none but the socket's.
     std::string OutOfDescriptorsFrame;
-    std::optional<asio::ssl::context> Tls;
+    std::unique_ptr<IRpcTlsContext> Tls;
     int Ceiling = INT_MAX;
     std::atomic<std::size_t> Open{0};
     std::mutex Mutex;
@@ -142,7 +142,7 @@ struct RpcServer::Impl {
             Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
             return;
         }
-        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls ? &*Tls : nullptr, LogLine,
+        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls.get(), LogLine,
                                                     [this] { --Open; });
         {
             std::lock_guard lock(Mutex);
@@ -170,18 +170,7 @@ struct RpcServer::Impl {
     {
         if (Settings.TlsCertificateFile.empty() && Settings.TlsKeyFile.empty())
             return;
-        asio::ssl::context tls(asio::ssl::context::tls_server);
-        tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
-                        | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1
-                        | asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
-        asio::error_code ec;
-        tls.use_certificate_chain_file(Settings.TlsCertificateFile, ec);
-        if (ec)
-            throw ERpcError("Cannot use the TLS certificate '" + Settings.TlsCertificateFile + "': " + ec.message());
-        tls.use_private_key_file(Settings.TlsKeyFile, asio::ssl::context::pem, ec);
-        if (ec)
-            throw ERpcError("Cannot use the TLS key '" + Settings.TlsKeyFile + "': " + ec.message());
-        Tls.emplace(std::move(tls));
+        Tls = MakeTlsServerContext(Settings.TlsCertificateFile, Settings.TlsKeyFile);
     }
 
     void Run(asio::io_context& io)

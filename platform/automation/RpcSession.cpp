@@ -64,7 +64,7 @@ std::uint32_t FrameLength(const std::string& header)
 
 } // namespace
 
-RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls,
+RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, IRpcTlsContext* tls,
                        RpcLog log, std::function<void()> closed)
     : m_strand(asio::make_strand(socket.get_executor()))
     , m_socket(std::move(socket))
@@ -79,7 +79,7 @@ RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& se
     asio::error_code ec;
     m_socket.set_option(asio::ip::tcp::no_delay(true), ec);
     if (tls)
-        m_tls.emplace(m_socket, *tls);
+        m_tls = tls->Wrap(m_socket, m_strand);
 }
 
 RpcSession::~RpcSession() = default;
@@ -104,8 +104,7 @@ void RpcSession::Start(RpcRootFactory rootFactory)
                       "no call within " + Seconds(self->m_settings.FirstCallTimeout) + " of connecting");
             if (!self->m_tls)
                 return self->Begin(factory);
-            self->m_tls->async_handshake(
-                asio::ssl::stream_base::server,
+            self->m_tls->AsyncHandshake(
                 asio::bind_executor(self->m_strand, [self, factory](asio::error_code ec) {
                     if (ec)
                         return self->CloseFor("TLS handshake failed: " + ec.message());
@@ -126,7 +125,7 @@ void RpcSession::ReadSome(asio::mutable_buffer buffer, Handler handler)
 {
     auto bound = asio::bind_executor(m_strand, std::move(handler));
     if (m_tls)
-        m_tls->async_read_some(buffer, std::move(bound));
+        m_tls->AsyncReadSome(buffer, std::move(bound));
     else
         m_socket.async_read_some(buffer, std::move(bound));
 }
@@ -136,7 +135,7 @@ void RpcSession::Write(Handler handler)
 {
     auto bound = asio::bind_executor(m_strand, std::move(handler));
     if (m_tls)
-        asio::async_write(*m_tls, asio::buffer(m_out), std::move(bound));
+        m_tls->AsyncWrite(asio::buffer(m_out), std::move(bound));
     else
         asio::async_write(m_socket, asio::buffer(m_out), std::move(bound));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <asio.hpp>
-#include <asio/ssl.hpp>
 
 #include "platform/automation/RpcMessage.h"
 #include "platform/automation/RpcObjectTable.h"
 #include "platform/automation/RpcSettings.h"
+#include "platform/automation/RpcTls.h"
 
 #include <chrono>
 #include <functional>
@@ -32,7 +32,7 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
 public:
     // `closed` is called once, on the session's strand, when the connection
     // closes. With `tls` the connection is TLS from its first byte.
-    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls, RpcLog log,
+    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, IRpcTlsContext* tls, RpcLog log,
                std::function<void()> closed);
     ~RpcSession();
     RpcSession(const RpcSession&) = delete;
@@ -76,7 +76,7 @@ private:
 
     asio::strand<asio::any_io_executor> m_strand;
     asio::ip::tcp::socket m_socket;
-    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
+    std::unique_ptr<IRpcTlsStream> m_tls;
     asio::steady_timer m_timer;
     RpcServerSettings m_settings;
     RpcLog m_log;

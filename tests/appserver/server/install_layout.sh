@@ -16,6 +16,10 @@ for program in "$prefix"/bin/* "$prefix"/lib*/*.so; do
         echo "$program lacks a library:"; ldd "$program" | grep "not found"; exit 1
     fi
 done
+# Loaded at run time, so no program's ldd names them.
+for module in libappsv_pg.so libqvxtls.so; do
+    ls "$prefix"/lib*/"$module" >/dev/null
+done
 "$prefix/bin/appsv08s" --version | grep -q "^appsv08s "
 test -f "$prefix/lib/systemd/system/appsv08s.service"
 grep -q "^ExecStart=$prefix/bin/appsv08s " "$prefix/lib/systemd/system/appsv08s.service"
