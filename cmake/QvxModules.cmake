@@ -16,6 +16,7 @@ function(qvx_add_module name)
   endif()
   set_target_properties(${name} PROPERTIES
       LINK_DEPENDS ${exports}
+      QVX_EXPORT_MAP ${exports}
       BUILD_RPATH "$ORIGIN;$<TARGET_FILE_DIR:qvxframework>")
   set_property(GLOBAL APPEND PROPERTY QVX_MODULES ${name})
 endfunction()

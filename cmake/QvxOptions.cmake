@@ -24,12 +24,23 @@ endif()
 # function pointers' relocations into relative ones, packed into a compact
 # table. Data stays interposable: a program's copy of a library's variable
 # is the one the library uses too.
+set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
 option(QVX_BIND_OWN_FUNCTIONS "Bind the shared libraries' calls to their own functions at link time" ON)
 if(QVX_BIND_OWN_FUNCTIONS)
-  set(qvx_shared_library $<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>)
   target_link_options(qvx_options INTERFACE
       $<${qvx_shared_library}:LINKER:-Bsymbolic-functions>
       LINKER:-z,pack-relative-relocs)
+endif()
+# Two thirds of the UI library's exports were the type information of the
+# lambdas in its class tables, and their mangled names most of its string
+# table: every process mapped and searched them at its start. A library with
+# an export list of its own (QVX_EXPORT_MAP, a program module) leaves them
+# out already.
+option(QVX_LOCAL_TYPEINFO "Keep local classes' type information out of the shared libraries' exports" ON)
+if(QVX_LOCAL_TYPEINFO)
+  set(qvx_default_exports $<AND:${qvx_shared_library},$<NOT:$<BOOL:$<TARGET_PROPERTY:QVX_EXPORT_MAP>>>>)
+  target_link_options(qvx_options INTERFACE
+      $<${qvx_default_exports}:LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/LocalTypeinfo.map>)
 endif()
 # The builds of the test command compile their sources in batches: each
 # batch parses the headers and emits the shared inline code once, which takes
