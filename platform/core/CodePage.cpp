@@ -37,7 +37,12 @@ std::string IconvName(int codePage)
     }
 }
 
-const char* const Utf32Name = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+// Text passes through UTF-32 in the machine's byte order, which is glibc's
+// own wide character (WCHAR_T, its internal form): a converter to or from it
+// is one step, where one to or from UTF-32LE is two, with a 32 KiB buffer
+// between them in every converter a thread keeps open.
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "glibc's wide characters are UTF-32");
+const char* const Utf32Name = "WCHAR_T";
 const char* const Utf16Name = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 class Converter {
