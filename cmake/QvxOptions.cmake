@@ -42,6 +42,18 @@ if(QVX_LOCAL_TYPEINFO)
   target_link_options(qvx_options INTERFACE
       $<${qvx_default_exports}:LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/LocalTypeinfo.map>)
 endif()
+# The user interface's code (the controls and forms on Qt, the framework's
+# controls, data-aware parts and forms, the shell) runs no loop whose speed a
+# user could see, and every start maps it whole: the optimised builds make it
+# small instead of fast. Targets and sources name it in their compile options.
+set(QVX_OPTIMIZE_FOR_SIZE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+# The optimised builds put every function and variable in a section of its
+# own and link only those reached: a library that exports a few entries (the
+# in-process server, the drivers, a program module) drops the code of its
+# static libraries that none of them reaches.
+target_compile_options(qvx_options INTERFACE
+    "$<$<CONFIG:Release,RelWithDebInfo>:-ffunction-sections;-fdata-sections>")
+target_link_options(qvx_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:LINKER:--gc-sections>)
 # The builds of the test command compile their sources in batches: each
 # batch parses the headers and emits the shared inline code once, which takes
 # about 40 % off a build on few cores. A name that two sources of one target
