@@ -3,15 +3,12 @@
 
 #include <type_traits>
 
-#define QVX_TLS_EXPORT extern "C" __attribute__((visibility("default")))
-
-QVX_TLS_EXPORT plat::IRpcTlsContext* qvx_TlsClientContext(const std::string& trustFile)
+extern "C" plat::IRpcTlsContext* qvx_TlsClientContext(const std::string& trustFile)
 {
     return plat::AsioTlsContext::Client(trustFile).release();
 }
 
-QVX_TLS_EXPORT plat::IRpcTlsContext* qvx_TlsServerContext(const std::string& certificateFile,
-                                                          const std::string& keyFile)
+extern "C" plat::IRpcTlsContext* qvx_TlsServerContext(const std::string& certificateFile, const std::string& keyFile)
 {
     return plat::AsioTlsContext::Server(certificateFile, keyFile).release();
 }
