@@ -1,0 +1,105 @@
+#include "language/ElementIndex.h"
+
+#include <cstring>
+
+namespace qvx {
+
+namespace {
+
+// FNV-1a: tag names are short, and the hash walks a name once to its end.
+constexpr std::uint64_t kOffset = 14695981039346656037ull;
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+std::uint64_t HashOf(std::string_view name)
+{
+    std::uint64_t hash = kOffset;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    return hash;
+}
+
+// The same for a name ending in a zero byte, and its length.
+std::uint64_t HashOf(const char* name, std::size_t& length)
+{
+    std::uint64_t hash = kOffset;
+    const char* end = name;
+    for (; *end; ++end)
+        hash = (hash ^ static_cast<unsigned char>(*end)) * kPrime;
+    length = static_cast<std::size_t>(end - name);
+    return hash;
+}
+
+} // namespace
+
+void TElementIndex::Build(const pugi::xml_node& top)
+{
+    Clear();
+    Collect(top);
+    std::size_t size = 16;
+    while (size < m_entries.size() * 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
+        Place(i);
+    m_built = true;
+}
+
+void TElementIndex::Clear()
+{
+    m_entries.clear();
+    m_slots.clear();
+    m_built = false;
+}
+
+// Pre-order, without recursion: a package may nest deeply.
+void TElementIndex::Collect(const pugi::xml_node& top)
+{
+    for (pugi::xml_node node = top.first_child(); node;) {
+        if (node.type() == pugi::node_element) {
+            std::size_t length = 0;
+            const std::uint64_t hash = HashOf(node.name(), length);
+            m_entries.push_back({hash, length, node});
+        }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling() && node != top)
+            node = node.parent();
+        node = node && node != top ? node.next_sibling() : pugi::xml_node();
+    }
+}
+
+// An entry whose name is already in the table is left out: the earlier
+// one in document order is the one found.
+void TElementIndex::Place(std::uint32_t entry)
+{
+    const TEntry& placed = m_entries[entry];
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = placed.Hash & mask;; i = (i + 1) & mask) {
+        if (!m_slots[i]) {
+            m_slots[i] = entry + 1;
+            return;
+        }
+        const TEntry& held = m_entries[m_slots[i] - 1];
+        if (held.Hash == placed.Hash && held.Length == placed.Length
+            && std::memcmp(held.Node.name(), placed.Node.name(), held.Length) == 0)
+            return;
+    }
+}
+
+pugi::xml_node TElementIndex::Find(std::string_view name) const
+{
+    if (m_slots.empty())
+        return {};
+    const std::uint64_t hash = HashOf(name);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask; m_slots[i]; i = (i + 1) & mask) {
+        const TEntry& held = m_entries[m_slots[i] - 1];
+        if (held.Hash == hash && held.Length == name.size() && std::memcmp(held.Node.name(), name.data(), held.Length) == 0)
+            return held.Node;
+    }
+    return {};
+}
+
+} // namespace qvx
