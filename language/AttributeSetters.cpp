@@ -4,6 +4,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/rtti/PropAccess.h"
 
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -14,7 +15,7 @@ std::size_t TAttributeSetters::THash::operator()(const TKeyView& key) const
     return std::hash<std::string_view>()(key.Name) ^ std::hash<const void*>()(key.Class);
 }
 
-bool TAttributeSetters::Set(plat::TComponent& component, std::string_view name, const char* text)
+bool TAttributeSetters::Set(plat::TComponent& component, const char* name, const char* text)
 {
     TSetter& setter = SetterFor(component, name);
     if (!setter.Plain)
@@ -28,11 +29,11 @@ bool TAttributeSetters::Set(plat::TComponent& component, std::string_view name, 
     return true;
 }
 
-TAttributeSetters::TSetter& TAttributeSetters::SetterFor(plat::TComponent& component, std::string_view name)
+TAttributeSetters::TSetter& TAttributeSetters::SetterFor(plat::TComponent& component, const char* name)
 {
     const plat::TClassInfo& type = component.ClassType();
     TSetter* guess = m_previous ? m_previous->Next : nullptr;
-    if (!guess || !TEqual()(*guess->Key, TKeyView{&type, name})) {
+    if (!guess || guess->Key->Class != &type || std::strcmp(guess->Key->Name.c_str(), name) != 0) {
         guess = &Lookup(type, component, name);
         if (m_previous)
             m_previous->Next = guess;

@@ -51,23 +51,35 @@ void TElementIndex::Clear()
     m_built = false;
 }
 
-// Pre-order, without recursion: a package may nest deeply.
-void TElementIndex::Collect(const pugi::xml_node& top)
-{
-    for (pugi::xml_node node = top.first_child(); node;) {
+namespace {
+
+// pugixml's own walk in document order (pre-order, without recursion: a
+// package may nest deeply), a node a call, instead of a call into pugixml
+// for every step between nodes.
+class TElementCollector : public pugi::xml_tree_walker {
+public:
+    explicit TElementCollector(std::vector<TElementIndex::TEntry>& entries) : m_entries(entries) {}
+
+    bool for_each(pugi::xml_node& node) override
+    {
         if (node.type() == pugi::node_element) {
             std::size_t length = 0;
             const std::uint64_t hash = HashOf(node.name(), length);
             m_entries.push_back({hash, length, node});
         }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && !node.next_sibling() && node != top)
-            node = node.parent();
-        node = node && node != top ? node.next_sibling() : pugi::xml_node();
+        return true;
     }
+
+private:
+    std::vector<TElementIndex::TEntry>& m_entries;
+};
+
+} // namespace
+
+void TElementIndex::Collect(const pugi::xml_node& top)
+{
+    TElementCollector collector(m_entries);
+    pugi::xml_node(top).traverse(collector);
 }
 
 // An entry whose name is already in the table is left out: the earlier

@@ -22,12 +22,13 @@ public:
     // None when no element has that name.
     pugi::xml_node Find(std::string_view name) const;
 
-private:
     struct TEntry {
         std::uint64_t Hash;
         std::size_t Length;
         pugi::xml_node Node;
     };
+
+private:
     void Collect(const pugi::xml_node& top);
     void Place(std::uint32_t entry);
 

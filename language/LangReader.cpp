@@ -168,7 +168,7 @@ void TComponentRead::ReadItem(const plat::Variant& index)
 
 void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
 {
-    const std::string_view name = attribute.name();
+    const char* name = attribute.name();
     const char* value = attribute.value();
     if (!m_component || !m_setters || !m_setters->Set(*m_component, name, value))
         WalkAttribute(name, value);
