@@ -121,12 +121,12 @@ void AssignLine(plat::TStringList& lines, const std::optional<int>& index, const
     lines.Put(*index, value);
 }
 
-bool IsFormOrDataModule(const plat::TComponent& component)
+bool IsFormOrDataModule(const plat::TClassInfo& type)
 {
-    if (component.Is<plat::TCustomForm>())
+    if (type.InheritsFrom(plat::TCustomForm::StaticClass()))
         return true;
     // Data modules join the platform later; they are known by class name.
-    for (const plat::TClassInfo* info = &component.ClassType(); info; info = info->ClassParent())
+    for (const plat::TClassInfo* info = &type; info; info = info->ClassParent())
         if (std::string_view(info->ClassName()) == kDataModuleClass)
             return true;
     return false;
@@ -243,7 +243,13 @@ void TLangReader::ReadComponent(plat::TComponent& component)
     const pugi::xml_node root = m_document ? m_document->DocumentElement() : pugi::xml_node();
     if (!root)
         return;
-    if (IsFormOrDataModule(component))
+    const plat::TClassInfo& type = component.ClassType();
+    // Components come in runs of one class; its answer is kept for the next.
+    if (&type != m_lastClass) {
+        m_lastClass = &type;
+        m_lastIsRoot = IsFormOrDataModule(type);
+    }
+    if (m_lastIsRoot)
         Apply(component, root);
     if (!component.Name().empty() && !IsExcluded(component.Name())) {
         const pugi::xml_node element = m_document->FirstElementNamed(component.Name());

@@ -108,6 +108,9 @@ private:
     TAttributeSetters m_setters;
     std::unique_ptr<ILangRead> m_spareReader;
     const plat::TClassInfo* m_spareClass = nullptr;
+    // Whether the root element applies to components of the last class read.
+    const plat::TClassInfo* m_lastClass = nullptr;
+    bool m_lastIsRoot = false;
 };
 
 } // namespace qvx
