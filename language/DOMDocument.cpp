@@ -48,7 +48,8 @@ std::string ReadWhole(std::streambuf& file, const std::string& fileName)
     std::string content(error ? kFirstRead : static_cast<std::size_t>(size) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        used += static_cast<std::size_t>(file.sgetn(content.data() + used, static_cast<std::streamsize>(content.size() - used)));
+        const auto room = static_cast<std::streamsize>(content.size() - used);
+        used += static_cast<std::size_t>(file.sgetn(content.data() + used, room));
         if (used < content.size())
             break;
         content.resize(content.size() * 2);

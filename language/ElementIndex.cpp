@@ -29,30 +29,6 @@ std::uint64_t HashOf(const char* name, std::size_t& length)
     return hash;
 }
 
-} // namespace
-
-void TElementIndex::Build(const pugi::xml_node& top)
-{
-    Clear();
-    Collect(top);
-    std::size_t size = 16;
-    while (size < m_entries.size() * 2)
-        size *= 2;
-    m_slots.assign(size, 0);
-    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
-        Place(i);
-    m_built = true;
-}
-
-void TElementIndex::Clear()
-{
-    m_entries.clear();
-    m_slots.clear();
-    m_built = false;
-}
-
-namespace {
-
 // pugixml's own walk in document order (pre-order, without recursion: a
 // package may nest deeply), a node a call, instead of a call into pugixml
 // for every step between nodes.
@@ -75,6 +51,26 @@ private:
 };
 
 } // namespace
+
+void TElementIndex::Build(const pugi::xml_node& top)
+{
+    Clear();
+    Collect(top);
+    std::size_t size = 16;
+    while (size < m_entries.size() * 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
+        Place(i);
+    m_built = true;
+}
+
+void TElementIndex::Clear()
+{
+    m_entries.clear();
+    m_slots.clear();
+    m_built = false;
+}
 
 void TElementIndex::Collect(const pugi::xml_node& top)
 {
@@ -108,7 +104,8 @@ pugi::xml_node TElementIndex::Find(std::string_view name) const
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask; m_slots[i]; i = (i + 1) & mask) {
         const TEntry& held = m_entries[m_slots[i] - 1];
-        if (held.Hash == hash && held.Length == name.size() && std::memcmp(held.Node.name(), name.data(), held.Length) == 0)
+        if (held.Hash == hash && held.Length == name.size()
+            && std::memcmp(held.Node.name(), name.data(), held.Length) == 0)
             return held.Node;
     }
     return {};

@@ -14,8 +14,8 @@ namespace qvx {
 // a node-based map cost an allocation per element to build.
 class TElementIndex {
 public:
-    // Indexes every element below top, top's own children first in
-    // document order; the nodes must outlive the index.
+    // Indexes every element below top in document order; the nodes must
+    // outlive the index.
     void Build(const pugi::xml_node& top);
     void Clear();
     bool Built() const { return m_built; }
