@@ -15,9 +15,10 @@ std::size_t TAttributeSetters::THash::operator()(const TKeyView& key) const
     return std::hash<std::string_view>()(key.Name) ^ std::hash<const void*>()(key.Class);
 }
 
-bool TAttributeSetters::Set(plat::TComponent& component, const char* name, const char* text)
+bool TAttributeSetters::Set(const plat::TClassInfo& type, plat::TComponent& component, const char* name,
+                            const char* text)
 {
-    TSetter& setter = SetterFor(component, name);
+    TSetter& setter = SetterFor(type, component, name);
     if (!setter.Plain)
         return false;
     if (Apply(setter, component, text) == TOutcome::Stale) {
@@ -29,9 +30,9 @@ bool TAttributeSetters::Set(plat::TComponent& component, const char* name, const
     return true;
 }
 
-TAttributeSetters::TSetter& TAttributeSetters::SetterFor(plat::TComponent& component, const char* name)
+TAttributeSetters::TSetter& TAttributeSetters::SetterFor(const plat::TClassInfo& type, plat::TComponent& component,
+                                                         const char* name)
 {
-    const plat::TClassInfo& type = component.ClassType();
     TSetter* guess = m_previous ? m_previous->Next : nullptr;
     if (!guess || guess->Key->Class != &type || std::strcmp(guess->Key->Name.c_str(), name) != 0) {
         guess = &Lookup(type, component, name);

@@ -25,7 +25,8 @@ public:
     // property holding no object on the way, leaves the attribute ignored,
     // and so does an error of the conversion or of the setter. False when
     // the path is no plain one and nothing was done.
-    bool Set(plat::TComponent& component, const char* name, const char* text);
+    // The type is the component's class.
+    bool Set(const plat::TClassInfo& type, plat::TComponent& component, const char* name, const char* text);
 
 private:
     // Enough for "Font.Name" and the like; a longer path takes the walk.
@@ -73,7 +74,7 @@ private:
         }
     };
 
-    TSetter& SetterFor(plat::TComponent& component, const char* name);
+    TSetter& SetterFor(const plat::TClassInfo& type, plat::TComponent& component, const char* name);
     TSetter& Lookup(const plat::TClassInfo& type, plat::TComponent& component, std::string_view name);
     static void Split(TSetter& setter, std::string_view name);
     static void Resolve(TSetter& setter, plat::TObject& root);

@@ -39,9 +39,10 @@ public:
     bool for_each(pugi::xml_node& node) override
     {
         if (node.type() == pugi::node_element) {
+            const char* name = node.name();
             std::size_t length = 0;
-            const std::uint64_t hash = HashOf(node.name(), length);
-            m_entries.push_back({hash, length, node});
+            const std::uint64_t hash = HashOf(name, length);
+            m_entries.push_back({hash, length, name, node});
         }
         return true;
     }
@@ -91,7 +92,7 @@ void TElementIndex::Place(std::uint32_t entry)
         }
         const TEntry& held = m_entries[m_slots[i] - 1];
         if (held.Hash == placed.Hash && held.Length == placed.Length
-            && std::memcmp(held.Node.name(), placed.Node.name(), held.Length) == 0)
+            && std::memcmp(held.Name, placed.Name, held.Length) == 0)
             return;
     }
 }
@@ -105,7 +106,7 @@ pugi::xml_node TElementIndex::Find(std::string_view name) const
     for (std::size_t i = hash & mask; m_slots[i]; i = (i + 1) & mask) {
         const TEntry& held = m_entries[m_slots[i] - 1];
         if (held.Hash == hash && held.Length == name.size()
-            && std::memcmp(held.Node.name(), name.data(), held.Length) == 0)
+            && std::memcmp(held.Name, name.data(), held.Length) == 0)
             return held.Node;
     }
     return {};

@@ -25,6 +25,8 @@ public:
     struct TEntry {
         std::uint64_t Hash;
         std::size_t Length;
+        // The node's own name, kept so that a look-up calls no pugixml.
+        const char* Name;
         pugi::xml_node Node;
     };
 

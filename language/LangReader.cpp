@@ -136,9 +136,16 @@ bool IsFormOrDataModule(const plat::TClassInfo& type)
 
 TComponentRead::TComponentRead(plat::TComponent* component, pugi::xml_node node, TAttributeSetters* setters)
     : m_component(component)
+    , m_componentClass(component ? &component->ClassType() : nullptr)
     , m_node(node)
     , m_setters(setters)
 {
+}
+
+void TComponentRead::SetComponent(plat::TComponent* component)
+{
+    m_component = component;
+    m_componentClass = component ? &component->ClassType() : nullptr;
 }
 
 // Straight along the attributes: through ReadItem each position was a walk
@@ -170,7 +177,7 @@ void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
 {
     const char* name = attribute.name();
     const char* value = attribute.value();
-    if (!m_component || !m_setters || !m_setters->Set(*m_component, name, value))
+    if (!m_component || !m_setters || !m_setters->Set(*m_componentClass, *m_component, name, value))
         WalkAttribute(name, value);
 }
 

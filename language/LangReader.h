@@ -44,7 +44,7 @@ public:
 
     plat::TComponent* GetComponent() const override { return m_component; }
     pugi::xml_node GetNode() const override { return m_node; }
-    void SetComponent(plat::TComponent* component) override { m_component = component; }
+    void SetComponent(plat::TComponent* component) override;
     void SetNode(pugi::xml_node node) override { m_node = node; }
     void ReadItem(const plat::Variant& index) override;
     void ReadItems() override;
@@ -58,6 +58,8 @@ private:
     void WalkAttribute(std::string_view name, const char* value);
 
     plat::TComponent* m_component;
+    // The component's class, asked once rather than for every attribute.
+    const plat::TClassInfo* m_componentClass;
     pugi::xml_node m_node;
     TAttributeSetters* m_setters;
 };
