@@ -186,6 +186,7 @@ CREATE INDEX CHANGE_HISTORY_KEY ON CHANGE_HISTORY (RECORD_KEY, CHANGED_AT);
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 
+// Made again by version 4, which builds the table anew.
 constexpr const char* kChangeHistorySQLite = R"SQL(
 CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
 BEGIN
@@ -235,10 +236,44 @@ CREATE TABLE AUTH_SETTING (
 );
 )SQL";
 
-constexpr Migration kMigrations[] = {
+// Version 4: on SQLite, a saved record's history costs fewer pages of the
+// write-ahead log, each of which the commit writes and syncs. SQLite's
+// planner serves both the history's read (newest first) and its prune by
+// CHANGE_HISTORY_TIME, never by CHANGE_HISTORY_KEY, which only cost its pages
+// at every save; and AUTOINCREMENT kept a row of sqlite_sequence that every
+// INSERT rewrote. The entries keep their numbers and new ones count up from
+// the highest kept: a number only orders the entries of one instant, and
+// only a prune of every entry lets one be given again, with none left to
+// collide with. PostgreSQL's planner does use the key's index for one company's
+// entries, and its identity column needs no such row: nothing changes there.
+constexpr const char* kLeanerHistoryTableSQLite = R"SQL(
+CREATE TABLE CHANGE_HISTORY_V4 (
+    HISTORY_ID INTEGER PRIMARY KEY,
+    CHANGED_AT TEXT CHECK (length(CAST(CHANGED_AT AS BLOB)) <= 27) NOT NULL,
+    TABLE_NAME TEXT CHECK (length(CAST(TABLE_NAME AS BLOB)) <= 30) NOT NULL,
+    RECORD_KEY TEXT CHECK (length(CAST(RECORD_KEY AS BLOB)) <= 10) NOT NULL,
+    PROGRAM_ID TEXT CHECK (length(CAST(PROGRAM_ID AS BLOB)) <= 10) NOT NULL DEFAULT '',
+    CHANGE_KIND TEXT CHECK (length(CAST(CHANGE_KIND AS BLOB)) <= 1) NOT NULL
+        CHECK (CHANGE_KIND IN ('I', 'U', 'D', 'P')),
+    COLUMN_NAME TEXT CHECK (length(CAST(COLUMN_NAME AS BLOB)) <= 30) NOT NULL,
+    OLD_VALUE TEXT,
+    NEW_VALUE TEXT,
+    USER_ID TEXT CHECK (length(CAST(USER_ID AS BLOB)) <= 10) NOT NULL,
+    SERVED_BY TEXT CHECK (length(CAST(SERVED_BY AS BLOB)) <= 120) NOT NULL
+);
+INSERT INTO CHANGE_HISTORY_V4 SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND,
+    COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY FROM CHANGE_HISTORY;
+DROP TABLE CHANGE_HISTORY;
+ALTER TABLE CHANGE_HISTORY_V4 RENAME TO CHANGE_HISTORY;
+CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
+)SQL";
+const std::string kLeanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
+
+const Migration kMigrations[] = {
     { 1, "base schema", kBaseSchema },
     { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
     { 3, "login tickets, failures and decoy", kLoginState },
+    { 4, "history without the pages SQLite never reads", nullptr, kLeanerHistorySQLite.c_str(), "" },
 };
 
 } // namespace
