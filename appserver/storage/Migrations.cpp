@@ -269,11 +269,49 @@ CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 const std::string kLeanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
 
+// Version 5: on PostgreSQL the sizes of the parameter record's texts are
+// checked by domains instead of CHECK constraints. A table's CHECK
+// constraints are all evaluated at every UPDATE, whatever it sets; a
+// domain's check runs only for a value assigned to the column, so an update
+// that sets the two or three columns an edit changed pays for those alone
+// (SQLite already skips the checks of columns an UPDATE leaves alone). The
+// limits and the error a too long value raises stay as they were; results
+// still describe the columns by the domain's base type, bytea.
+constexpr const char* kRecordDomainsPostgreSQL = R"SQL(
+CREATE DOMAIN BYTES_1 AS bytea CHECK (octet_length(VALUE) <= 1);
+CREATE DOMAIN BYTES_10 AS bytea CHECK (octet_length(VALUE) <= 10);
+CREATE DOMAIN BYTES_17 AS bytea CHECK (octet_length(VALUE) <= 17);
+CREATE DOMAIN BYTES_255 AS bytea CHECK (octet_length(VALUE) <= 255);
+ALTER TABLE WOPMB
+    DROP CONSTRAINT wopmb_mb001_check, ALTER COLUMN MB001 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_mb002_check, ALTER COLUMN MB002 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_mb011_check, ALTER COLUMN MB011 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_creator_check, ALTER COLUMN CREATOR TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_company_check, ALTER COLUMN COMPANY TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_usr_group_check, ALTER COLUMN USR_GROUP TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_create_date_check, ALTER COLUMN CREATE_DATE TYPE BYTES_17,
+    DROP CONSTRAINT wopmb_modifier_check, ALTER COLUMN MODIFIER TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_modi_date_check, ALTER COLUMN MODI_DATE TYPE BYTES_17,
+    DROP CONSTRAINT wopmb_udf01_check, ALTER COLUMN UDF01 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf02_check, ALTER COLUMN UDF02 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf03_check, ALTER COLUMN UDF03 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf04_check, ALTER COLUMN UDF04 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf05_check, ALTER COLUMN UDF05 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf06_check, ALTER COLUMN UDF06 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf07_check, ALTER COLUMN UDF07 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf08_check, ALTER COLUMN UDF08 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf09_check, ALTER COLUMN UDF09 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf10_check, ALTER COLUMN UDF10 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf11_check, ALTER COLUMN UDF11 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf12_check, ALTER COLUMN UDF12 TYPE BYTES_255;
+)SQL";
+
 const Migration kMigrations[] = {
     { 1, "base schema", kBaseSchema },
     { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
     { 3, "login tickets, failures and decoy", kLoginState },
     { 4, "history without the pages SQLite never reads", nullptr, kLeanerHistorySQLite.c_str(), "" },
+    { 5, "record sizes checked only where a value is written", nullptr, "", kRecordDomainsPostgreSQL },
 };
 
 } // namespace

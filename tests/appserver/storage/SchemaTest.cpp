@@ -1,4 +1,6 @@
+#include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/ChangeHistory.h"
+#include "appserver/storage/DeclaredStatements.h"
 #include "appserver/storage/DeclaredTables.h"
 #include "appserver/storage/ParamRecord.h"
 #include "appserver/storage/Schema.h"
@@ -156,6 +158,49 @@ TEST_P(SchemaTest, TheHistoryKeepsOnlyTheIndexesItsQueriesUse)
         ChangeHistory(*db).RecordChange("WOPMB", "C1", ChangeKind::Update, column, before, after, { "U", "P", "d" });
         transaction.Commit();
         EXPECT_TRUE(db->Query("SELECT name FROM sqlite_sequence WHERE name = 'CHANGE_HISTORY'").Rows.empty());
+    }
+}
+
+// Version 5 moves PostgreSQL's size checks of the parameter record into
+// domains: a record an older server stored reads back the same, and the
+// database itself, not only the server's own check, still refuses a value
+// one byte too long in every sized column and takes one that fits.
+TEST_P(SchemaTest, AnUpgradeFromVersion4KeepsTheRecordAndItsSizes)
+{
+    ASSERT_EQ(Schema::UpgradeTo(*db, 4), 4);
+    AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), ChangeAuthor { "USER01", "WOPI27", "test" });
+    ParamRecord record = records.NewRecord();
+    record.Set("MB001", "Y");
+    record.Set("COMPANY", "C1");
+    record.Set("FLAG", 7.0);
+    record.Set("UDF12", std::string(255, 'z'));
+    records.Insert(record);
+
+    EXPECT_EQ(Schema::Upgrade(*db), Schema::KnownVersion());
+    EXPECT_EQ(records.ForCompany("C1"), std::vector<ParamRecord> { record });
+    const std::vector<plat::TRecordColumn>& columns = DeclaredTable("WOPMB").Columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const plat::TRecordColumn& column = columns[i];
+        if (column.Kind != plat::TColumnKind::Text || column.Name == "COMPANY")
+            continue;
+        // The server's narrow update of this one column, past its own check.
+        const auto write = [&](std::size_t bytes) {
+            std::vector<bool> set(columns.size());
+            set[i] = true;
+            const Sql update = DeclaredTableStatements(DeclaredTable("WOPMB"))->UpdateOf(set);
+            Params params { std::string(bytes, 'x') };
+            const ParamRecord stored = records.ForCompany("C1").at(0);
+            params.insert(params.end(), stored.Values().begin(), stored.Values().end());
+            return db->Execute(update, params);
+        };
+        EXPECT_EQ(write(static_cast<std::size_t>(column.Size)), 1) << column.Name;
+        try {
+            write(static_cast<std::size_t>(column.Size) + 1);
+            ADD_FAILURE() << column.Name << " took " << column.Size + 1 << " bytes";
+        } catch (const StorageError& error) {
+            EXPECT_EQ(error.Kind(), StorageErrorKind::Constraint) << column.Name << ": " << error.what();
+        }
     }
 }
 
