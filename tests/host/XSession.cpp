@@ -15,6 +15,8 @@ namespace kestor::testing {
 namespace {
 
 constexpr int kPollMs = 100;
+// Xvfb and openbox start in well under a second; a loaded CI machine may take many.
+constexpr int kStartMs = 30000;
 
 bool OnPath(const std::string& program)
 {
@@ -78,7 +80,7 @@ XSession::XSession()
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "import"})
         if (!OnPath(tool)) {
-            m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
+            m_missing = m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
             return;
         }
     // Xvfb picks a free display and writes its number to the descriptor.
@@ -92,7 +94,7 @@ XSession::XSession()
     std::string number;
     pollfd wait{numbers[0], POLLIN, 0};
     char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(numbers[0], &c, 1) == 1 && c != '\n')
+    while (poll(&wait, 1, kStartMs) > 0 && read(numbers[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(numbers[0]);
     if (number.empty()) {
@@ -102,7 +104,7 @@ XSession::XSession()
     m_display = ":" + number;
     m_windowManager = Start({"openbox"}, m_display);
     // openbox owns the screen's window-manager selection once it runs.
-    if (!WaitFor(10000, [this] { return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos; }))
+    if (!WaitFor(kStartMs, [this] { return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos; }))
         m_problem = "openbox did not start on " + m_display;
 }
 

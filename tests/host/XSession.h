@@ -15,7 +15,11 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Empty when the display and its window manager run, else why not.
+    // Empty when the X tools are installed, else the one that is missing:
+    // the desktop tests are skipped on such a machine.
+    const std::string& Missing() const { return m_missing; }
+    // Empty when the display and its window manager run, else why not: on a
+    // machine with the tools that is a failure, not a reason to skip.
     const std::string& Problem() const { return m_problem; }
     const std::string& Display() const { return m_display; }
 
@@ -43,6 +47,7 @@ private:
     // Runs a command of the X tools against the display; answers its output.
     std::string Tool(const std::vector<std::string>& args) const;
 
+    std::string m_missing;
     std::string m_problem;
     std::string m_display;
     int m_xvfb = -1;
