@@ -269,19 +269,25 @@ CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 const std::string kLeanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
 
-// Version 5: on PostgreSQL the sizes of the parameter record's texts are
-// checked by domains instead of CHECK constraints. A table's CHECK
-// constraints are all evaluated at every UPDATE, whatever it sets; a
-// domain's check runs only for a value assigned to the column, so an update
-// that sets the two or three columns an edit changed pays for those alone
-// (SQLite already skips the checks of columns an UPDATE leaves alone). The
-// limits and the error a too long value raises stay as they were; results
-// still describe the columns by the domain's base type, bytea.
-constexpr const char* kRecordDomainsPostgreSQL = R"SQL(
+// Version 5: on PostgreSQL the sizes of the texts an apply writes, the
+// parameter record's and its history's, are checked by domains instead of
+// CHECK constraints. The executor reads a table's CHECK constraints back
+// from their stored text at every statement and evaluates them all at
+// every UPDATE, whatever it sets; a domain's check is kept compiled and
+// runs only for a value assigned to the column, so an update that sets the
+// two or three columns an edit changed pays for those alone (SQLite already
+// skips the checks of columns an UPDATE leaves alone). The limits and the
+// error a too long value raises stay as they were; results still describe
+// the columns by the domain's base type, bytea.
+constexpr const char* kTextDomainsPostgreSQL = R"SQL(
 CREATE DOMAIN BYTES_1 AS bytea CHECK (octet_length(VALUE) <= 1);
 CREATE DOMAIN BYTES_10 AS bytea CHECK (octet_length(VALUE) <= 10);
 CREATE DOMAIN BYTES_17 AS bytea CHECK (octet_length(VALUE) <= 17);
+CREATE DOMAIN BYTES_27 AS bytea CHECK (octet_length(VALUE) <= 27);
+CREATE DOMAIN BYTES_30 AS bytea CHECK (octet_length(VALUE) <= 30);
+CREATE DOMAIN BYTES_120 AS bytea CHECK (octet_length(VALUE) <= 120);
 CREATE DOMAIN BYTES_255 AS bytea CHECK (octet_length(VALUE) <= 255);
+CREATE DOMAIN HISTORY_KIND AS bytea CHECK (VALUE IN ('I', 'U', 'D', 'P'));
 ALTER TABLE WOPMB
     DROP CONSTRAINT wopmb_mb001_check, ALTER COLUMN MB001 TYPE BYTES_1,
     DROP CONSTRAINT wopmb_mb002_check, ALTER COLUMN MB002 TYPE BYTES_1,
@@ -304,6 +310,16 @@ ALTER TABLE WOPMB
     DROP CONSTRAINT wopmb_udf10_check, ALTER COLUMN UDF10 TYPE BYTES_255,
     DROP CONSTRAINT wopmb_udf11_check, ALTER COLUMN UDF11 TYPE BYTES_255,
     DROP CONSTRAINT wopmb_udf12_check, ALTER COLUMN UDF12 TYPE BYTES_255;
+ALTER TABLE CHANGE_HISTORY
+    DROP CONSTRAINT change_history_changed_at_check, ALTER COLUMN CHANGED_AT TYPE BYTES_27,
+    DROP CONSTRAINT change_history_table_name_check, ALTER COLUMN TABLE_NAME TYPE BYTES_30,
+    DROP CONSTRAINT change_history_record_key_check, ALTER COLUMN RECORD_KEY TYPE BYTES_10,
+    DROP CONSTRAINT change_history_program_id_check, ALTER COLUMN PROGRAM_ID TYPE BYTES_10,
+    DROP CONSTRAINT change_history_change_kind_check, DROP CONSTRAINT change_history_change_kind_check1,
+        ALTER COLUMN CHANGE_KIND TYPE HISTORY_KIND,
+    DROP CONSTRAINT change_history_column_name_check, ALTER COLUMN COLUMN_NAME TYPE BYTES_30,
+    DROP CONSTRAINT change_history_user_id_check, ALTER COLUMN USER_ID TYPE BYTES_10,
+    DROP CONSTRAINT change_history_served_by_check, ALTER COLUMN SERVED_BY TYPE BYTES_120;
 )SQL";
 
 const Migration kMigrations[] = {
@@ -311,7 +327,7 @@ const Migration kMigrations[] = {
     { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
     { 3, "login tickets, failures and decoy", kLoginState },
     { 4, "history without the pages SQLite never reads", nullptr, kLeanerHistorySQLite.c_str(), "" },
-    { 5, "record sizes checked only where a value is written", nullptr, "", kRecordDomainsPostgreSQL },
+    { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
 };
 
 } // namespace

@@ -112,6 +112,7 @@ TEST_P(SchemaTest, AnUpgradeFromVersion3KeepsTheHistory)
     ASSERT_EQ(before.Rows.size(), 4u);
 
     EXPECT_EQ(Schema::Upgrade(*db), Schema::KnownVersion());
+    db = Open(); // as a server that starts on the upgraded database: nothing prepared for the old columns
     const Result after = all();
     ASSERT_EQ(after.Rows.size(), before.Rows.size());
     for (std::size_t i = 0; i < before.Rows.size(); ++i) {
@@ -123,6 +124,10 @@ TEST_P(SchemaTest, AnUpgradeFromVersion3KeepsTheHistory)
     EXPECT_THROW(db->Execute("UPDATE CHANGE_HISTORY SET NEW_VALUE = 'X'"), StorageError);
     EXPECT_THROW(db->Execute("INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, CHANGE_KIND, "
                              "COLUMN_NAME, USER_ID, SERVED_BY) VALUES ('t', 'WOPMB', 'C1', 'X', 'MB001', 'U', 'd')"),
+        StorageError);
+    EXPECT_THROW(db->Execute("INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, CHANGE_KIND, "
+                             "COLUMN_NAME, USER_ID, SERVED_BY) VALUES ('t', 'WOPMB', 'C1234567890', 'U', 'MB001', "
+                             "'U', 'd')"),
         StorageError);
     record("C1", Value("Y"), Value("N"));
     const Result grown = all();
@@ -169,15 +174,17 @@ TEST_P(SchemaTest, AnUpgradeFromVersion4KeepsTheRecordAndItsSizes)
 {
     ASSERT_EQ(Schema::UpgradeTo(*db, 4), 4);
     AccountRepository(*db).AddCompany({ "C1", "Company", "C1DB" });
-    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), ChangeAuthor { "USER01", "WOPI27", "test" });
-    ParamRecord record = records.NewRecord();
+    const ChangeAuthor author { "USER01", "WOPI27", "test" };
+    ParamRecord record = ParamRecordRepository(*db, DeclaredTable("WOPMB"), author).NewRecord();
     record.Set("MB001", "Y");
     record.Set("COMPANY", "C1");
     record.Set("FLAG", 7.0);
     record.Set("UDF12", std::string(255, 'z'));
-    records.Insert(record);
+    ParamRecordRepository(*db, DeclaredTable("WOPMB"), author).Insert(record);
 
     EXPECT_EQ(Schema::Upgrade(*db), Schema::KnownVersion());
+    db = Open(); // as a server that starts on the upgraded database: nothing prepared for the old columns
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), author);
     EXPECT_EQ(records.ForCompany("C1"), std::vector<ParamRecord> { record });
     const std::vector<plat::TRecordColumn>& columns = DeclaredTable("WOPMB").Columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
