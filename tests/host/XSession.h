@@ -6,7 +6,8 @@
 namespace kestor::testing {
 
 // A real X display for the desktop tests: Xvfb on a free display number
-// with the openbox window manager on it; both stopped with the object.
+// with the openbox window manager on it and a session bus beside it; all
+// stopped with the object.
 // Input goes in as real X events through xdotool (XTEST).
 class XSession {
 public:
@@ -52,6 +53,7 @@ private:
     std::string m_display;
     int m_xvfb = -1;
     int m_windowManager = -1;
+    int m_bus = -1;
 };
 
 } // namespace kestor::testing
