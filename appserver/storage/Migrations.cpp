@@ -267,7 +267,6 @@ DROP TABLE CHANGE_HISTORY;
 ALTER TABLE CHANGE_HISTORY_V4 RENAME TO CHANGE_HISTORY;
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
-const std::string kLeanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
 
 // Version 5: on PostgreSQL the sizes of the texts an apply writes, the
 // parameter record's and its history's, are checked by domains instead of
@@ -322,19 +321,20 @@ ALTER TABLE CHANGE_HISTORY
     DROP CONSTRAINT change_history_served_by_check, ALTER COLUMN SERVED_BY TYPE BYTES_120;
 )SQL";
 
-const Migration kMigrations[] = {
-    { 1, "base schema", kBaseSchema },
-    { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
-    { 3, "login tickets, failures and decoy", kLoginState },
-    { 4, "history without the pages SQLite never reads", nullptr, kLeanerHistorySQLite.c_str(), "" },
-    { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
-};
-
 } // namespace
 
+// Made on first use, so that a caller's static initialisation finds them made.
 std::span<const Migration> AllMigrations()
 {
-    return kMigrations;
+    static const std::string leanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
+    static const Migration migrations[] = {
+        { 1, "base schema", kBaseSchema },
+        { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
+        { 3, "login tickets, failures and decoy", kLoginState },
+        { 4, "history without the pages SQLite never reads", nullptr, leanerHistorySQLite.c_str(), "" },
+        { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
+    };
+    return migrations;
 }
 
 std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
