@@ -175,6 +175,11 @@ void TCustomForm::ApplyFrame()
     const bool plain = style == S::bsSingle || style == S::bsSizeable;
     frame.Minimize = plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMinimize);
     frame.Maximize = frame.Resizable && plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMaximize);
+    // A form shown modally is a dialog whatever its border: it belongs to
+    // the window that waits for it.
+    frame.Dialog = !frame.Frameless && (style == S::bsDialog || m_modal);
+    if (frame.Dialog)
+        frame.Minimize = frame.Maximize = false;
     Peer()->SetFrame(frame);
 }
 
@@ -392,12 +397,15 @@ TModalResult TCustomForm::ShowModal()
     m_modalResult = mrNone;
     m_freeAfterModal = false;
     HandleNeeded();
+    ApplyFrame();
     Peer()->SetModal(true);
     auto finish = [this] {
         Hide();
         m_modal = false;
-        if (Peer())
+        if (Peer()) {
             Peer()->SetModal(false);
+            ApplyFrame();
+        }
     };
     try {
         Show();

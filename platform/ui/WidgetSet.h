@@ -24,6 +24,9 @@ struct TWindowFrame {
     bool Resizable = true; // the user may change the size
     bool Minimize = true;
     bool Maximize = true;
+    // A dialog: the desktop frames it as one and keeps it above the window
+    // it belongs to.
+    bool Dialog = false;
 };
 
 // The toolkit window behind one windowed control. It mirrors what the control
