@@ -76,7 +76,7 @@ bool WaitFor(int timeoutMs, Condition condition)
 
 XSession::XSession()
 {
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "import"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
         if (!OnPath(tool)) {
             m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
             return;
@@ -127,6 +127,11 @@ std::string XSession::Tool(const std::vector<std::string>& args) const
     int status = 0;
     waitpid(pid, &status, 0);
     return text;
+}
+
+std::string XSession::Property(unsigned long window, const std::string& name) const
+{
+    return Tool({"xprop", "-id", std::to_string(window), name});
 }
 
 unsigned long XSession::WaitForWindow(const std::string& titlePattern, int timeoutMs) const
