@@ -47,6 +47,20 @@ std::string DefaultErrorPage(const std::string& target, TBrowseError error)
         + "</p></body></html>";
 }
 
+// How far a key scrolls the page (IHtmlViewPeer::Scroll); 0 for none.
+int ScrollStep(std::uint16_t key)
+{
+    switch (key) {
+    case VK_UP: return -1;
+    case VK_DOWN: return 1;
+    case VK_PRIOR: return -2;
+    case VK_NEXT: return 2;
+    case VK_HOME: return -3;
+    case VK_END: return 3;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 const TClassInfo& THtmlBrowser::StaticClass()
@@ -187,11 +201,22 @@ void THtmlBrowser::CreateHandle()
     m_view->SetHtml(m_html);
 }
 
+bool THtmlBrowser::WantsKey(std::uint16_t key, TShiftState shift) const
+{
+    return !(shift & ssAlt) && ScrollStep(key) != 0;
+}
+
 void THtmlBrowser::KeyDown(std::uint16_t& key, TShiftState shift)
 {
-    // The browser's own keys: Alt+Left back, Alt+Right forward.
+    // The browser's own keys: Alt+Left back, Alt+Right forward; the view
+    // never takes the keyboard, so the page scrolls from here.
     if ((shift & ssAlt) && (key == VK_LEFT || key == VK_RIGHT)) {
         key == VK_LEFT ? GoBack() : GoForward();
+        key = 0;
+        return;
+    }
+    if (const int step = ScrollStep(key); step && !(shift & ssAlt) && m_view) {
+        m_view->Scroll(step);
         key = 0;
         return;
     }

@@ -61,6 +61,7 @@ class THtmlBrowser : public TWinControl, private IHtmlViewClient {
 protected:
     void CreateHandle() override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
+    bool WantsKey(std::uint16_t key, TShiftState shift) const override;
 
 private:
     void LinkActivated(const std::string& href) override;

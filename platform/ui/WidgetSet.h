@@ -79,6 +79,8 @@ public:
     // UTF-8 HTML; the view starts at its top.
     virtual void SetHtml(const std::string& html) = 0;
     virtual void ScrollToAnchor(const std::string& name) = 0;
+    // Scrolls by lines (±1), by pages (±2) or to the top or end (±3).
+    virtual void Scroll(int step) = 0;
     // The document's title and its text as the view lays it out (UTF-8).
     virtual std::string Title() const = 0;
     virtual std::string PlainText() const = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/qt/QtHtmlView.h"
 
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -68,6 +69,17 @@ void QtHtmlView::ScrollToAnchor(const std::string& name)
 {
     if (m_browser)
         m_browser->scrollToAnchor(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+void QtHtmlView::Scroll(int step)
+{
+    if (!m_browser)
+        return;
+    using A = QAbstractSlider::SliderAction;
+    static constexpr A kActions[] = {A::SliderToMinimum, A::SliderPageStepSub, A::SliderSingleStepSub, A::SliderNoAction,
+                                     A::SliderSingleStepAdd, A::SliderPageStepAdd, A::SliderToMaximum};
+    if (step >= -3 && step <= 3)
+        m_browser->verticalScrollBar()->triggerAction(kActions[step + 3]);
 }
 
 std::string QtHtmlView::Title() const

@@ -28,6 +28,7 @@ public:
 
     void SetHtml(const std::string& html) override;
     void ScrollToAnchor(const std::string& name) override;
+    void Scroll(int step) override;
     std::string Title() const override;
     std::string PlainText() const override;
 

@@ -5,6 +5,7 @@
 #include "platform/ui/qt/QtPeer.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -112,6 +113,28 @@ TEST_F(HtmlBrowserTest, LinksFollowFromThePageAndTheHistoryGoesBackAndForward)
     browser->GoBack();
     EXPECT_EQ(browser->Title(), "Page B");
     EXPECT_TRUE(browser->CanGoForward());
+}
+
+// The view never takes the keyboard: the control scrolls it.
+TEST_F(HtmlBrowserTest, KeysScrollTheLongPage)
+{
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "<p>line " + std::to_string(i) + "</p>";
+    Write("help/long.html", "<html><body>" + lines + "</body></html>");
+    ASSERT_TRUE(browser->Navigate("long.html"));
+    form->SetActiveControl(browser);
+    QScrollBar* bar = View().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    test::KeyClick(*browser, Qt::Key_Down);
+    const int afterLine = bar->value();
+    EXPECT_GT(afterLine, 0);
+    test::KeyClick(*browser, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), afterLine);
+    test::KeyClick(*browser, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    test::KeyClick(*browser, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(HtmlBrowserTest, ResourcesComeOnlyFromTheFolder)
