@@ -36,8 +36,8 @@ HtmlBrowserWidget::HtmlBrowserWidget(QWidget* parent, IHtmlViewClient& client)
 QVariant HtmlBrowserWidget::loadResource(int, const QUrl& name)
 {
     const std::string bytes = m_client ? m_client->Resource(ToUtf8(name.toString())) : std::string();
-    if (bytes.empty())
-        return {};
+    // An empty answer, never a null one: on a null answer the document
+    // reads the local file itself, wherever it lies.
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 

@@ -137,17 +137,21 @@ TEST_F(HtmlBrowserTest, KeysScrollTheLongPage)
     EXPECT_EQ(bar->value(), 0);
 }
 
+// Asked the way a page's <img> or <link> asks: through the document, whose
+// own fallback would read any local file the browser refused.
 TEST_F(HtmlBrowserTest, ResourcesComeOnlyFromTheFolder)
 {
     ASSERT_TRUE(browser->Navigate("sub/b.html"));
-    const auto load = [&](const char* href) {
-        return View().loadResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(href))).toByteArray();
+    const auto load = [&](const QString& href, int type = QTextDocument::ImageResource) {
+        return View().document()->resource(type, QUrl(href)).toByteArray();
     };
     EXPECT_EQ(load("../picture.png"), QByteArray("PNG bytes"));
-    EXPECT_TRUE(load("../../secret.html").isEmpty());
-    EXPECT_TRUE(load("../link.html").isEmpty());
-    EXPECT_TRUE(load("http://example.com/picture.png").isEmpty());
-    EXPECT_TRUE(load("file:///etc/passwd").isEmpty());
+    EXPECT_EQ(load("../picture.png", QTextDocument::StyleSheetResource), QByteArray("PNG bytes"));
+    const QString outside = QString::fromStdString((m_folder / "secret.html").string());
+    for (const QString& href : {QString("../../secret.html"), QString("../link.html"), outside,
+                                QUrl::fromLocalFile(outside).toString(), QString("http://example.com/picture.png"),
+                                QString("//example.com/picture.png")})
+        EXPECT_TRUE(load(href).isEmpty()) << href.toStdString();
 }
 
 TEST_F(HtmlBrowserTest, ErrorPagesComeFromTheOwnerAndEscapeWhatWasAsked)
