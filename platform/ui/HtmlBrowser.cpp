@@ -154,13 +154,9 @@ void THtmlBrowser::ShowHtml(std::string html)
 bool THtmlBrowser::Navigate(const std::string& target)
 {
     const bool shown = Show(target);
-    // The target is kept relative to the root, so that back and forward
-    // find the page again from wherever the history stands.
-    const std::string entry = m_file.empty() ? target : fs::relative(m_file, m_root).generic_string()
-            + (target.find('#') == std::string::npos ? std::string() : target.substr(target.find('#')));
     if (!m_history.empty())
         m_history.resize(m_current + 1);
-    m_history.push_back(entry);
+    m_history.push_back(target);
     m_current = m_history.size() - 1;
     OnNavigate(this);
     return shown;
@@ -230,14 +226,12 @@ void THtmlBrowser::LinkActivated(const std::string& href)
             m_view->ScrollToAnchor(href.substr(1));
         return;
     }
-    // Relative to the page shown, as a browser resolves it.
-    const fs::path file = Resolve(href.substr(0, href.find('#')), PageFolder());
-    if (file.empty()) {
-        Navigate(href);
-        return;
-    }
-    Navigate(fs::relative(file, m_root).generic_string()
-             + (href.find('#') == std::string::npos ? std::string() : href.substr(href.find('#'))));
+    // Relative to the page shown, as a browser resolves it; what leads out
+    // of the folder from there leads out of it from the root too.
+    const std::size_t hash = href.find('#');
+    const std::string fragment = hash == std::string::npos ? std::string() : href.substr(hash);
+    const fs::path file = Resolve(href.substr(0, hash), PageFolder());
+    Navigate(file.empty() ? href : fs::relative(file, m_root).generic_string() + fragment);
 }
 
 std::string THtmlBrowser::Resource(const std::string& href)

@@ -78,7 +78,9 @@ private:
     std::filesystem::path m_root;
     std::filesystem::path m_file;
     std::string m_html;
-    std::vector<std::string> m_history; // targets relative to the root
+    // Targets relative to the root, so that back and forward find a page
+    // again from wherever the history stands.
+    std::vector<std::string> m_history;
     std::size_t m_current = 0;
     std::unique_ptr<IHtmlViewPeer> m_view;
 };
