@@ -175,9 +175,12 @@ void TCustomForm::ApplyFrame()
     const bool plain = style == S::bsSingle || style == S::bsSizeable;
     frame.Minimize = plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMinimize);
     frame.Maximize = frame.Resizable && plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMaximize);
-    // A form shown modally is a dialog whatever its border: it belongs to
-    // the window that waits for it.
-    frame.Dialog = !frame.Frameless && (style == S::bsDialog || m_modal);
+    // A dialog belongs to the program's windows; a form shown modally is
+    // one whatever its border (it belongs to the window that waits for
+    // it). A dialog border on a window of the desktop's own (WndParent)
+    // is only a frame: that window belongs to no other.
+    const bool owned = WindowParams().WndParent != DesktopWindow();
+    frame.Dialog = !frame.Frameless && (m_modal || (style == S::bsDialog && owned));
     if (frame.Dialog)
         frame.Minimize = frame.Maximize = false;
     Peer()->SetFrame(frame);

@@ -24,8 +24,8 @@ struct TWindowFrame {
     bool Resizable = true; // the user may change the size
     bool Minimize = true;
     bool Maximize = true;
-    // A dialog: the desktop frames it as one and keeps it above the window
-    // it belongs to.
+    // A dialog: the desktop frames it as one and keeps it above the
+    // windows it belongs to.
     bool Dialog = false;
 };
 

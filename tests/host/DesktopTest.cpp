@@ -250,8 +250,9 @@ TEST_F(DesktopTest, ClosingAChangedFormThroughTheWindowManagerAsks)
 }
 
 // Every kind of dialog tells the window manager it is one, of fixed size and
-// without minimise or maximise; the program menu and the help window are
-// ordinary windows the user may size.
+// without minimise or maximise; the program form has the same frame but
+// belongs to no window of the shell; the program menu and the help window
+// are ordinary windows the user may size.
 TEST_F(DesktopTest, DialogsTellTheWindowManagerTheyAreDialogs)
 {
     StartShell(false);
@@ -264,7 +265,8 @@ TEST_F(DesktopTest, DialogsTellTheWindowManagerTheyAreDialogs)
     const unsigned long form = OpenProgram();
     ASSERT_NE(form, 0u);
     ExpectKind(m_menu, {false, false, true, false}, "the program menu");
-    ExpectKind(form, {true, true, false, true}, "the WOPI27 form (a dialog border)");
+    // A dialog border, but a window of its own, not one of the shell's.
+    ExpectKind(form, {false, true, false, false}, "the WOPI27 form");
     s_x->Activate(form);
     s_x->Key("F1");
     const unsigned long help = s_x->WaitForWindow("\\(MB001\\)$"); // chk01 has the focus

@@ -337,14 +337,27 @@ TEST(WindowState, FollowsTheFormAndTheDesktop)
     form->Free();
 }
 
+// A top-level window that belongs to no other window of the program.
+class TDesktopOwnedForm : public TForm {
+public:
+    using TForm::TForm;
+    void CreateParams(TCreateParams& params) override
+    {
+        TForm::CreateParams(params);
+        params.WndParent = DesktopWindow();
+    }
+};
+
 // The border style and icons reach the desktop's frame: a dialog keeps its
 // size, offers neither minimise nor maximise whatever the icons say, and
-// tells the desktop it is a dialog; so does any form while it is modal.
+// tells the desktop it is a dialog unless it belongs to no other window; so
+// does any form while it is modal.
 TEST(WindowFrame, FollowsTheBorderStyleIconsAndModality)
 {
     struct Case {
         TFormBorderStyle Style;
         TBorderIcons Icons;
+        bool Unowned;
         bool Modal;
         bool Resizable;
         bool Minimize;
@@ -352,18 +365,20 @@ TEST(WindowFrame, FollowsTheBorderStyleIconsAndModality)
         bool Dialog;
     };
     const Case cases[] = {
-        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, false, true, true, true, false},
-        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize, false, true, true, false, false},
-        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize | biMaximize, false, false, true, false, false},
-        {TFormBorderStyle::bsDialog, biSystemMenu | biMinimize | biMaximize, false, false, false, false, true},
-        {TFormBorderStyle::bsDialog, 0, false, false, false, false, true},
-        {TFormBorderStyle::bsDialog, biSystemMenu, true, false, false, false, true},
-        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, false, false, true},
-        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize, true, false, false, false, true},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, false, false, true, true, true, false},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize, false, false, true, true, false, false},
+        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize | biMaximize, false, false, false, true, false, false},
+        {TFormBorderStyle::bsDialog, biSystemMenu | biMinimize | biMaximize, false, false, false, false, false, true},
+        {TFormBorderStyle::bsDialog, 0, false, false, false, false, false, true},
+        {TFormBorderStyle::bsDialog, biSystemMenu, true, false, false, false, false, false},
+        {TFormBorderStyle::bsDialog, biSystemMenu, false, true, false, false, false, true},
+        {TFormBorderStyle::bsDialog, biSystemMenu, true, true, false, false, false, true},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, false, true, true, false, false, true},
+        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize, false, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         const int index = int(&c - cases);
-        auto* form = new TForm(nullptr);
+        TForm* form = c.Unowned ? new TDesktopOwnedForm(nullptr) : new TForm(nullptr);
         form->SetBorderStyle(c.Style);
         form->SetBorderIcons(c.Icons);
         form->SetBounds(10, 10, 240, 160);
@@ -388,7 +403,8 @@ TEST(WindowFrame, FollowsTheBorderStyleIconsAndModality)
             EXPECT_EQ(form->ShowModal(), mrOk) << index;
             // Shown again without waiting, it is the window it was before.
             form->Show();
-            EXPECT_EQ(qt::WidgetOf(*form)->windowType() == Qt::Dialog, c.Style == TFormBorderStyle::bsDialog) << index;
+            EXPECT_EQ(qt::WidgetOf(*form)->windowType() == Qt::Dialog, c.Style == TFormBorderStyle::bsDialog && !c.Unowned)
+                << index;
         } else {
             form->Show();
             check(*form);
