@@ -58,6 +58,7 @@ struct RpcServer::Impl {
     asio::steady_timer Pause{AcceptStrand};
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Work;
     std::vector<std::thread> Threads;
+    std::optional<asio::thread_pool> LoginCalls;
     std::uint16_t BoundPort = 0;
     bool Started = false;
     // Held open so that a connection can still be accepted and told why it is
@@ -142,8 +143,8 @@ struct RpcServer::Impl {
             Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
             return;
         }
-        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls ? &*Tls : nullptr, LogLine,
-                                                    [this] { --Open; });
+        auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls ? &*Tls : nullptr,
+                                                    LoginCalls->get_executor(), LogLine, [this] { --Open; });
         {
             std::lock_guard lock(Mutex);
             if (Stopping)
@@ -201,6 +202,7 @@ struct RpcServer::Impl {
     {
         const std::size_t count = std::max<std::size_t>(1, Settings.Threads);
         try {
+            LoginCalls.emplace(std::max<std::size_t>(1, Settings.LoginThreads));
             Work.push_back(asio::make_work_guard(Io));
             Threads.emplace_back([this] { Run(Io); });
             while (Threads.size() < count) {
@@ -221,6 +223,11 @@ struct RpcServer::Impl {
             thread.join();
         Threads.clear();
         MoreIo.clear();
+        // A call before a login keeps its connection's loop running until it
+        // returned, so the login threads have nothing left by now.
+        if (LoginCalls)
+            LoginCalls->join();
+        LoginCalls.reset();
     }
 
     void Write(const std::string& line) const

@@ -54,6 +54,29 @@ std::string Seconds(std::chrono::milliseconds span)
     return ms % 1000 ? std::to_string(ms) + " ms" : std::to_string(ms / 1000) + " s";
 }
 
+// The decoded values are the arguments: by-reference ones refer to them, the rest are moved.
+RpcAnswer Execute(IDispatch& object, RpcRequest& request)
+{
+    RpcAnswer answer;
+    answer.Id = request.Id;
+    std::vector<Variant> args;
+    args.reserve(request.Args.size());
+    auto ref = request.Refs.begin();
+    for (std::uint32_t i = 0; i < request.Args.size(); ++i) {
+        if (ref != request.Refs.end() && *ref == i) {
+            args.push_back(Variant::Ref(request.Args[i]));
+            ++ref;
+        } else {
+            args.push_back(std::move(request.Args[i]));
+        }
+    }
+    answer.Result = object.Invoke(request.Member, request.Kind, args);
+    answer.RefValues.reserve(request.Refs.size());
+    for (std::uint32_t index : request.Refs)
+        answer.RefValues.push_back(std::move(request.Args[index]));
+    return answer;
+}
+
 std::uint32_t FrameLength(const std::string& header)
 {
     std::uint32_t size = 0;
@@ -65,10 +88,11 @@ std::uint32_t FrameLength(const std::string& header)
 } // namespace
 
 RpcSession::RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls,
-                       RpcLog log, std::function<void()> closed)
+                       asio::any_io_executor loginCalls, RpcLog log, std::function<void()> closed)
     : m_strand(asio::make_strand(socket.get_executor()))
     , m_socket(std::move(socket))
     , m_timer(m_strand)
+    , m_loginCalls(std::move(loginCalls))
     , m_settings(settings)
     , m_log(std::move(log))
     , m_closed(std::move(closed))
@@ -261,9 +285,8 @@ void RpcSession::Handle(std::string frame)
         return Send(Failure(message->Id(), "ERpcError", "Malformed message: a client sends no answers",
                             m_settings.MaxFrameSize));
     const std::uint32_t id = message->Id();
-    RpcAnswer answer;
     std::string member = "an unreadable request";
-    try {
+    Respond(id, member, [&]() -> std::optional<RpcAnswer> {
         RpcRequest request = message->Request(m_objects);
         message.reset(); // the bytes are read: let them go before the call
         member = request.Member;
@@ -271,7 +294,22 @@ void RpcSession::Handle(std::string frame)
         if (!loggedIn && !m_gate->ServedBeforeLogin(member))
             throw ERpcLimit(member + " refused: the connection has not logged in");
         m_objects.SetLimit(loggedIn ? m_settings.MaxObjects : std::min(kObjectsBeforeLogin, m_settings.MaxObjects));
-        answer = Execute(request);
+        DispatchRef object = m_objects.IdToObject(request.Object);
+        if (loggedIn)
+            return Execute(*object, request);
+        CallAside(std::move(object), std::move(request));
+        return std::nullopt;
+    });
+}
+
+template <typename Body>
+void RpcSession::Respond(std::uint32_t id, const std::string& member, Body body)
+{
+    std::optional<RpcAnswer> answer;
+    try {
+        answer = body();
+        if (!answer)
+            return;
     } catch (const ERpcLimit& e) {
         return Refuse(id, e);
     } catch (const Exception& e) {
@@ -283,33 +321,41 @@ void RpcSession::Handle(std::string frame)
     } catch (...) {
         answer = Failure(id, "Exception", "Unknown error in the server object", m_settings.MaxFrameSize);
     }
-    if (answer.Failed)
-        Log(m_peer + ": " + member + " failed: " + answer.ErrorClass + ": " + answer.ErrorMessage);
-    Send(answer);
+    if (answer->Failed)
+        Log(m_peer + ": " + member + " failed: " + answer->ErrorClass + ": " + answer->ErrorMessage);
+    Send(*answer);
 }
 
-RpcAnswer RpcSession::Execute(RpcRequest& request)
+void RpcSession::CallAside(DispatchRef object, RpcRequest request)
 {
-    DispatchRef object = m_objects.IdToObject(request.Object);
-    RpcAnswer answer;
-    answer.Id = request.Id;
-    // The decoded values are the arguments: by-reference ones refer to them, the rest are moved.
-    std::vector<Variant> args;
-    args.reserve(request.Args.size());
-    auto ref = request.Refs.begin();
-    for (std::uint32_t i = 0; i < request.Args.size(); ++i) {
-        if (ref != request.Refs.end() && *ref == i) {
-            args.push_back(Variant::Ref(request.Args[i]));
-            ++ref;
-        } else {
-            args.push_back(std::move(request.Args[i]));
+    // The objects of the call go with it and come back with its answer: the
+    // table, the socket and the gate stay on the strand.
+    Arm(Clock::now() + m_settings.FrameTimeout,
+        request.Member + " did not return within " + Seconds(m_settings.FrameTimeout));
+    auto back = asio::prefer(m_strand, asio::execution::outstanding_work.tracked);
+    asio::post(m_loginCalls, [self = shared_from_this(), back, object = std::move(object),
+                              request = std::move(request)]() mutable {
+        std::optional<RpcAnswer> answer;
+        std::exception_ptr error;
+        try {
+            answer = Execute(*object, request);
+        } catch (...) {
+            error = std::current_exception();
         }
-    }
-    answer.Result = object->Invoke(request.Member, request.Kind, args);
-    answer.RefValues.reserve(request.Refs.size());
-    for (std::uint32_t index : request.Refs)
-        answer.RefValues.push_back(std::move(request.Args[index]));
-    return answer;
+        asio::post(back, [self, object = std::move(object), id = request.Id, member = std::move(request.Member),
+                          answer = std::move(answer), error]() mutable {
+            object.reset();
+            if (!self->m_open)
+                return;
+            self->Guarded([&] {
+                self->Respond(id, member, [&] {
+                    if (error)
+                        std::rethrow_exception(error);
+                    return std::move(answer);
+                });
+            });
+        });
+    });
 }
 
 void RpcSession::Send(const RpcAnswer& answer)

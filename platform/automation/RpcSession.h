@@ -26,14 +26,18 @@ using RpcRootFactory = std::function<DispatchRef(const std::string& peerAddress)
 // server's threads: its handlers run one at a time (a strand), its calls in
 // the order they arrived, and the next request is read only after the answer
 // to the last is sent, so a flooding client is held back by TCP itself.
+// Until its login the calls run on the login threads instead: a password
+// check takes a hash's time and a refusal is padded to it, which must not
+// hold up the connections that share this one's thread.
 // A connection that breaks a limit (frame, decoded size, objects, calls
 // before its login, deadlines) is closed with the reason in the log.
 class RpcSession : public std::enable_shared_from_this<RpcSession> {
 public:
     // `closed` is called once, on the session's strand, when the connection
     // closes. With `tls` the connection is TLS from its first byte.
-    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls, RpcLog log,
-               std::function<void()> closed);
+    // `loginCalls` runs the calls made before the login.
+    RpcSession(asio::ip::tcp::socket socket, const RpcServerSettings& settings, asio::ssl::context* tls,
+               asio::any_io_executor loginCalls, RpcLog log, std::function<void()> closed);
     ~RpcSession();
     RpcSession(const RpcSession&) = delete;
     RpcSession& operator=(const RpcSession&) = delete;
@@ -61,7 +65,11 @@ private:
     // Handles the frame when the buffer holds all of it; false while it does not.
     bool HandleBuffered();
     void Handle(std::string frame);
-    RpcAnswer Execute(RpcRequest& request);
+    // Answers what `body` gives, or the failure it raises; nothing while it
+    // gives nothing (the call runs elsewhere and is answered when it returns).
+    template <typename Body>
+    void Respond(std::uint32_t id, const std::string& member, Body body);
+    void CallAside(DispatchRef object, RpcRequest request);
     void Send(const RpcAnswer& answer);
     // Answers the limit the connection broke, logs it and hangs up.
     void Refuse(std::uint32_t id, const ERpcLimit& limit);
@@ -78,6 +86,7 @@ private:
     asio::ip::tcp::socket m_socket;
     std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> m_tls;
     asio::steady_timer m_timer;
+    asio::any_io_executor m_loginCalls;
     RpcServerSettings m_settings;
     RpcLog m_log;
     std::function<void()> m_closed;

@@ -50,6 +50,10 @@ struct RpcServerSettings {
     std::size_t MaxConnections = 256;
     // Threads serving every connection; calls of one connection run one at a time.
     std::size_t Threads = 8;
+    // Threads running the calls of connections that have not logged in yet:
+    // password checks take a hash's time, and refusals are padded to it, so
+    // they run apart from the calls of the connections that have.
+    std::size_t LoginThreads = 4;
     // Objects one connection may hold at once, its root included.
     std::size_t MaxObjects = 1024;
     // From accepting a connection to its first complete frame.

@@ -56,8 +56,9 @@ protected:
     }
     void SetUp() override
     {
-        if (!s_x->Problem().empty())
-            GTEST_SKIP() << s_x->Problem();
+        if (!s_x->Missing().empty())
+            GTEST_SKIP() << s_x->Missing();
+        ASSERT_EQ(s_x->Problem(), "");
     }
     void TearDown() override
     {

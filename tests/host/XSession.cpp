@@ -15,6 +15,8 @@ namespace kestor::testing {
 namespace {
 
 constexpr int kPollMs = 100;
+// Xvfb and openbox start in well under a second; a loaded CI machine may take many.
+constexpr int kStartMs = 30000;
 
 bool OnPath(const std::string& program)
 {
@@ -52,6 +54,19 @@ pid_t Start(const std::vector<std::string>& args, const std::string& display, in
     _exit(127);
 }
 
+// What the program writes on the descriptor up to its first line end, waiting
+// for it at most a start's time; closes the descriptor.
+std::string FirstLine(int fd)
+{
+    std::string line;
+    pollfd wait{fd, POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, kStartMs) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    close(fd);
+    return line;
+}
+
 void Stop(pid_t pid)
 {
     if (pid <= 0)
@@ -76,9 +91,9 @@ bool WaitFor(int timeoutMs, Condition condition)
 
 XSession::XSession()
 {
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
+    for (const char* tool : {"Xvfb", "openbox", "dbus-daemon", "xdotool", "xwininfo", "xprop", "import"})
         if (!OnPath(tool)) {
-            m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
+            m_missing = m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
             return;
         }
     // Xvfb picks a free display and writes its number to the descriptor.
@@ -89,26 +104,38 @@ XSession::XSession()
     }
     m_xvfb = Start({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", numbers[1]);
     close(numbers[1]);
-    std::string number;
-    pollfd wait{numbers[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(numbers[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(numbers[0]);
+    const std::string number = FirstLine(numbers[0]);
     if (number.empty()) {
         m_problem = "Xvfb did not start";
         return;
     }
     m_display = ":" + number;
+    // A desktop session has its bus: without one, Qt's look for a global
+    // menu and its accessibility bridge try to launch one at every start.
+    int address[2];
+    if (pipe(address) != 0) {
+        m_problem = "pipe failed";
+        return;
+    }
+    m_bus = Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, "", address[1]);
+    close(address[1]);
+    const std::string bus = FirstLine(address[0]);
+    if (bus.empty()) {
+        m_problem = "the session bus did not start";
+        return;
+    }
+    // Every program of the session, the shell under test too, finds it here.
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
     m_windowManager = Start({"openbox"}, m_display);
     // openbox owns the screen's window-manager selection once it runs.
-    if (!WaitFor(10000, [this] { return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos; }))
+    if (!WaitFor(kStartMs, [this] { return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos; }))
         m_problem = "openbox did not start on " + m_display;
 }
 
 XSession::~XSession()
 {
     Stop(m_windowManager);
+    Stop(m_bus);
     Stop(m_xvfb);
 }
 

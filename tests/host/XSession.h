@@ -6,7 +6,8 @@
 namespace kestor::testing {
 
 // A real X display for the desktop tests: Xvfb on a free display number
-// with the openbox window manager on it; both stopped with the object.
+// with the openbox window manager on it and a session bus beside it; all
+// stopped with the object.
 // Input goes in as real X events through xdotool (XTEST).
 class XSession {
 public:
@@ -15,7 +16,11 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Empty when the display and its window manager run, else why not.
+    // Empty when the X tools are installed, else the one that is missing:
+    // the desktop tests are skipped on such a machine.
+    const std::string& Missing() const { return m_missing; }
+    // Empty when the display and its window manager run, else why not: on a
+    // machine with the tools that is a failure, not a reason to skip.
     const std::string& Problem() const { return m_problem; }
     const std::string& Display() const { return m_display; }
 
@@ -46,10 +51,12 @@ private:
     // Runs a command of the X tools against the display; answers its output.
     std::string Tool(const std::vector<std::string>& args) const;
 
+    std::string m_missing;
     std::string m_problem;
     std::string m_display;
     int m_xvfb = -1;
     int m_windowManager = -1;
+    int m_bus = -1;
 };
 
 } // namespace kestor::testing

@@ -5,10 +5,12 @@
 #include "platform/automation/OleClassRegistry.h"
 #include "platform/automation/RpcClassBroker.h"
 #include "platform/automation/RpcFrame.h"
+#include "platform/automation/RpcLoginGate.h"
 #include "platform/automation/RpcMessage.h"
 #include "platform/core/DateTime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -45,6 +47,28 @@ Variant TextGrid(int lowRow, int highRow, int lowCol, int highCol)
             grid.At(r, c) = std::to_string(r) + "," + std::to_string(c);
     return grid;
 }
+
+// A root that serves only Login until a login succeeds; a login with the
+// password "wait" holds its thread until the test opens the gate, as a
+// password check or a padded refusal holds it for a hash's time.
+class GatedNode : public Node, public IRpcLoginGate {
+public:
+    explicit GatedNode(ServerProbe& probe) : Node(probe, "gated")
+    {
+        DefineMethod("Login", 1, [this, &probe](Args& a) {
+            if (a[0].Deref().AsString() == "wait")
+                probe.WaitAtGate();
+            else
+                m_loggedIn = true;
+            return Variant(m_loggedIn.load());
+        });
+    }
+    bool LoggedIn() const override { return m_loggedIn; }
+    bool ServedBeforeLogin(const std::string& member) const override { return member == "Login"; }
+
+private:
+    std::atomic<bool> m_loggedIn{false};
+};
 
 } // namespace
 
@@ -230,6 +254,39 @@ TEST_F(LoopbackTest, ClientVanishingInTheMiddleOfACallLeavesTheServerServing)
     ASSERT_TRUE(probe.AwaitLiveObjects(0));
     auto client = Connect();
     EXPECT_EQ(CallMethod(client->Root(), "Wait").AsString(), "released");
+}
+
+TEST_F(LoopbackTest, LoginsInProgressHoldUpNoConnectionThatLoggedIn)
+{
+    RpcServerSettings settings;
+    settings.Threads = 1; // every connection shares the one loop
+    settings.LoginThreads = 2;
+    Restart(settings, [this](const std::string&) { return std::make_shared<GatedNode>(probe); });
+    RpcClientSettings quick = ClientSettings();
+    quick.CallTimeout = std::chrono::seconds(5); // held up, the user's calls would time out
+    auto user = Connect(quick);
+    ASSERT_TRUE(CallMethod(user->Root(), "Login", {"right"}).AsBoolean());
+    std::vector<asio::ip::tcp::socket> guessers;
+    for (int i = 0; i < 3; ++i) {
+        guessers.push_back(RawSocket());
+        WriteRaw(guessers.back(), RawRequest(1, kRootObjectId, "Login", {"wait"}));
+    }
+    ASSERT_TRUE(probe.AwaitEntered(2));
+    EXPECT_EQ(CallMethod(user->Root(), "Echo", {7}).AsInt(), 7);
+    // A guesser that hangs up while its check runs leaves its call to finish alone.
+    guessers.front().set_option(asio::socket_base::linger(true, 0));
+    guessers.front().close();
+
+    probe.OpenGate();
+    for (std::size_t i = 1; i < guessers.size(); ++i) {
+        const RpcAnswer answer = RawAnswer(ReadRawFrame(guessers[i]));
+        EXPECT_FALSE(answer.Failed) << answer.ErrorMessage;
+        EXPECT_FALSE(answer.Result.AsBoolean());
+    }
+    EXPECT_EQ(CallMethod(user->Root(), "Echo", {8}).AsInt(), 8);
+    guessers.clear();
+    user.reset();
+    ASSERT_TRUE(probe.AwaitLiveObjects(0));
 }
 
 TEST_F(LoopbackTest, ManyClientsAtOnce)
