@@ -17,6 +17,7 @@ struct PageLanguage {
     int Charset;
     const char* Caption;
     const char* NoPage;
+    const char* NoLinkedPage;
     const char* Outside;
     const char* Back;
     const char* Forward;
@@ -25,10 +26,10 @@ struct PageLanguage {
 PageLanguage LanguageOf(const std::string& language)
 {
     if (language == "CHS")
-        return {plat::CP_GB, 134, "帮助", "没有这个帮助键的帮助页：", "这个链接不在帮助之内：", "后退(&B)", "前进(&F)"};
+        return {plat::CP_GB, 134, "帮助", "没有这个帮助键的帮助页：", "没有这个帮助页：", "这个链接不在帮助之内：", "后退(&B)", "前进(&F)"};
     if (language == "CHT")
-        return {950, 136, "說明", "沒有這個說明鍵的說明頁：", "這個連結不在說明之內：", "上一頁(&B)", "下一頁(&F)"};
-    return {437, 0, "Help", "There is no help page for the key ", "This link leads out of the help: ", "&Back",
+        return {950, 136, "說明", "沒有這個說明鍵的說明頁：", "沒有這個說明頁：", "這個連結不在說明之內：", "上一頁(&B)", "下一頁(&F)"};
+    return {437, 0, "Help", "There is no help page for the key ", "There is no help page ", "This link leads out of the help: ", "&Back",
             "&Forward"};
 }
 
@@ -82,19 +83,22 @@ plat::TButton* THelpForm::AddButton(const char* name, const char* caption, int l
 bool THelpForm::LoadPage(const std::string& prefix, const std::string& key)
 {
     m_requested = prefix + " " + key;
-    const std::string path = HelpPagePath(m_clientPath, m_language, prefix, key);
     // A prefix or key that could name another path names no page at all.
-    return m_browser->Navigate(path.empty() ? std::string() : prefix + key + ".html");
+    m_requestedFile = HelpPagePath(m_clientPath, m_language, prefix, key).empty() ? std::string() : prefix + key + ".html";
+    return m_browser->Navigate(m_requestedFile);
 }
 
 std::string THelpForm::ErrorPage(const std::string& target, bool missing) const
 {
     const PageLanguage language = LanguageOf(m_language);
     std::string body;
-    if (missing || target.empty()) {
+    if (target.empty() || target == m_requestedFile) {
         body = "<p>" + plat::THtmlBrowser::Escape(language.NoPage + m_requested) + "</p>";
         if (!target.empty())
             body += "<p>" + plat::THtmlBrowser::Escape((m_browser->Root() / target).string()) + "</p>";
+    } else if (missing) {
+        // A link of a page to a page that is not installed.
+        body = "<p>" + plat::THtmlBrowser::Escape(language.NoLinkedPage + (m_browser->Root() / target).string()) + "</p>";
     } else {
         body = "<p>" + plat::THtmlBrowser::Escape(language.Outside + target) + "</p>";
     }

@@ -35,7 +35,8 @@ private:
 
     std::string m_clientPath;
     std::string m_language;
-    std::string m_requested; // "PREFIX KEY" of the last F1
+    std::string m_requested;     // "PREFIX KEY" of the last F1
+    std::string m_requestedFile; // its page, empty for a key that names none
     plat::THtmlBrowser* m_browser = nullptr;
     plat::TButton* m_back = nullptr;
     plat::TButton* m_forward = nullptr;

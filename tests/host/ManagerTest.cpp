@@ -12,7 +12,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HtmlBrowser.h"
 #include "platform/ui/ListBox.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,34 @@ TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
     CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "../../machine"})});
     EXPECT_NE(manager->HelpWindow()->PageText().find("没有这个帮助键的帮助页"), std::string::npos);
     EXPECT_TRUE(m_session->HelpRequests.empty());
+}
+
+// One window for every F1: its history goes back and forward through the
+// pages shown, and a page that is not installed is named as such.
+TEST_F(ManagerTest, HelpWindowGoesBackAndForward)
+{
+    auto manager = std::make_shared<TManager>(m_session);
+    const Variant dispatch{plat::DispatchRef(manager)};
+    CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "11270000"})});
+    CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "11271002"})});
+    THelpForm* help = manager->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    auto& back = dynamic_cast<plat::TButton&>(*help->FindComponent("btnBack"));
+    auto& forward = dynamic_cast<plat::TButton&>(*help->FindComponent("btnForward"));
+    EXPECT_TRUE(back.Enabled());
+    EXPECT_FALSE(forward.Enabled());
+    back.Click();
+    EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), "设置工单系统参数 (WOPI27)");
+    EXPECT_FALSE(back.Enabled());
+    EXPECT_TRUE(forward.Enabled());
+    forward.Click();
+    EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), "取样数量记入已完工数量 (MB002)");
+    // What a link to a page that is not there shows.
+    EXPECT_FALSE(help->Browser().Navigate("WOP11279999.html"));
+    EXPECT_NE(help->PageText().find("没有这个帮助页："), std::string::npos) << help->PageText();
+    EXPECT_NE(help->PageText().find("WOP11279999.html"), std::string::npos) << help->PageText();
+    EXPECT_FALSE(help->Browser().Navigate("../../machine.ini"));
+    EXPECT_NE(help->PageText().find("这个链接不在帮助之内"), std::string::npos) << help->PageText();
 }
 
 // The page comes in the language of the user interface's code page.
