@@ -47,7 +47,12 @@ if(QVX_PRODUCT_LINE STREQUAL "7")
   target_compile_definitions(qvx_options INTERFACE QVX_LINE7=1)
 endif()
 if(QVX_SANITIZE)
-  target_compile_options(qvx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Without the null and alignment checks, which take a third of the build's
+  # compile time at -O0: the address sanitizer reports a null access as it
+  # happens, and misaligned loads are no fault on the machines we build for.
+  # The fuzzing builds keep every check.
+  target_compile_options(qvx_options INTERFACE -fsanitize=address,undefined -fno-sanitize=null,alignment
+                                               -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(qvx_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(qvx_options INTERFACE ${PROJECT_SOURCE_DIR})
