@@ -1,8 +1,9 @@
 #include "language/DOMDocument.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace qvx {
@@ -12,6 +13,8 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default;
 // Negative codes: the file could not be read at all.
 constexpr int kCannotOpen = -1;
+// What a file of no known size is first read in.
+constexpr std::size_t kFirstRead = 64 * 1024;
 
 std::string TokenAt(std::string_view text, std::size_t offset)
 {
@@ -34,6 +37,27 @@ bool IsIdentifier(std::string_view name)
     return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
+// One read of the whole file into a text of its size: through a stream
+// iterator a byte at a time the read cost a sixth of applying a package, and
+// through a string stream a copy more. The size is only a hint: a file that
+// grows meanwhile, or one of no size (a pipe), is read to its end as well.
+std::string ReadWhole(std::streambuf& file, const std::string& fileName)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    std::string content(error ? kFirstRead : static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        const auto room = static_cast<std::streamsize>(content.size() - used);
+        used += static_cast<std::size_t>(file.sgetn(content.data() + used, room));
+        if (used < content.size())
+            break;
+        content.resize(content.size() * 2);
+    }
+    content.resize(used);
+    return content;
+}
+
 int LineAt(std::string_view text, std::size_t offset)
 {
     offset = std::min(offset, text.size());
@@ -46,17 +70,11 @@ bool TDOMDocument::Load(const std::string& fileName)
 {
     std::ifstream file(fileName, std::ios::binary);
     std::string content;
-    // One read of the whole file: through a stream iterator a byte at a time
-    // the read cost a sixth of applying a package.
-    if (file) {
-        std::ostringstream whole;
-        whole << file.rdbuf();
-        content = std::move(whole).str();
-    }
+    if (file)
+        content = ReadWhole(*file.rdbuf(), fileName);
     if (!file.is_open() || file.bad()) {
         m_document.reset();
-        m_firstByName.clear();
-        m_indexed = false;
+        m_firstByName.Clear();
         m_errorCode = kCannotOpen;
         m_reason = fileName + ": the file cannot be read";
         return false;
@@ -68,8 +86,7 @@ bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
 {
     const pugi::xml_parse_result result =
         m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    m_firstByName.clear();
-    m_indexed = false;
+    m_firstByName.Clear();
     if (result) {
         m_errorCode = 0;
         m_reason.clear();
@@ -96,35 +113,16 @@ pugi::xpath_node TDOMDocument::SelectSingleNode(const pugi::xml_node& context, c
 
 pugi::xml_node TDOMDocument::FirstElementNamed(std::string_view name) const
 {
+    // Built only for a document with a root element.
+    if (m_firstByName.Built() && IsIdentifier(name))
+        return m_firstByName.Find(name);
     const pugi::xml_node root = DocumentElement();
     if (!root)
         return {};
     if (!IsIdentifier(name))
         return SelectSingleNode(root, "//" + std::string(name)).node();
-    if (!m_indexed)
-        IndexNames();
-    const auto found = m_firstByName.find(name);
-    return found == m_firstByName.end() ? pugi::xml_node() : found->second;
-}
-
-// One walk in document order (pre-order, without recursion: a package may
-// nest deeply); the first element of each name keeps its place.
-void TDOMDocument::IndexNames() const
-{
-    m_firstByName.clear();
-    const pugi::xml_node top = m_document;
-    for (pugi::xml_node node = top.first_child(); node;) {
-        if (node.type() == pugi::node_element)
-            m_firstByName.try_emplace(node.name(), node);
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && !node.next_sibling() && node != top)
-            node = node.parent();
-        node = node && node != top ? node.next_sibling() : pugi::xml_node();
-    }
-    m_indexed = true;
+    m_firstByName.Build(m_document);
+    return m_firstByName.Find(name);
 }
 
 std::shared_ptr<TDOMDocument> CoDOMDocument()

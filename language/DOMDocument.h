@@ -1,11 +1,12 @@
 #pragma once
 
+#include "language/ElementIndex.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace qvx {
 
@@ -41,12 +42,8 @@ public:
     const std::string& Reason() const { return m_reason; }
 
 private:
-    void IndexNames() const;
-
     pugi::xml_document m_document;
-    // Keys point into the document's own name storage.
-    mutable std::unordered_map<std::string_view, pugi::xml_node> m_firstByName;
-    mutable bool m_indexed = false;
+    mutable TElementIndex m_firstByName;
     int m_errorCode = 0;
     std::string m_reason;
 };

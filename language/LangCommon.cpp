@@ -19,9 +19,14 @@ plat::TObject* GetClassProperty(const plat::TObject* object, std::string_view na
     if (!object)
         return nullptr;
     const plat::TPropInfo* prop = plat::GetPropInfo(*object, name);
-    if (!prop || prop->Kind() != plat::TTypeKind::Class || !prop->GetObj)
+    return prop ? GetClassProperty(*object, *prop) : nullptr;
+}
+
+plat::TObject* GetClassProperty(const plat::TObject& object, const plat::TPropInfo& prop)
+{
+    if (prop.Kind() != plat::TTypeKind::Class || !prop.GetObj)
         return nullptr;
-    return prop->GetObj(*object);
+    return prop.GetObj(object);
 }
 
 void SetPropertyByPath(plat::TObject& object, std::string_view path, const plat::Variant& value)

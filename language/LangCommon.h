@@ -19,6 +19,8 @@ std::string GetAttributeText(const pugi::xpath_node& node);
 // The object held by the published class property `name` of `object`; none
 // when there is no such property, it is of no TObject class or it is empty.
 plat::TObject* GetClassProperty(const plat::TObject* object, std::string_view name);
+// The same for a property already found in the object's class.
+plat::TObject* GetClassProperty(const plat::TObject& object, const plat::TPropInfo& prop);
 
 // Walks every part of `path` before the last "." through class properties,
 // then assigns `value` to the last one with the platform's conversion to the

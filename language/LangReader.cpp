@@ -19,6 +19,7 @@ namespace {
 // A package may grow a string list to the line it names; a line number past
 // this is taken as damage and ignored rather than allocated.
 constexpr int kMaxPackageLine = 100000;
+constexpr std::string_view kDataModuleClass = "TDataModule";
 
 // What a property path has reached: an object, or one of the parts that
 // are no TObject on this platform (string lists, list items, tree nodes).
@@ -120,32 +121,39 @@ void AssignLine(plat::TStringList& lines, const std::optional<int>& index, const
     lines.Put(*index, value);
 }
 
-bool IsFormOrDataModule(const plat::TComponent& component)
+bool IsFormOrDataModule(const plat::TClassInfo& type)
 {
-    if (component.Is<plat::TCustomForm>())
+    if (type.InheritsFrom(plat::TCustomForm::StaticClass()))
         return true;
     // Data modules join the platform later; they are known by class name.
-    for (const plat::TClassInfo* info = &component.ClassType(); info; info = info->ClassParent())
-        if (info->ClassName() == "TDataModule")
+    for (const plat::TClassInfo* info = &type; info; info = info->ClassParent())
+        if (std::string_view(info->ClassName()) == kDataModuleClass)
             return true;
     return false;
 }
 
 } // namespace
 
-TComponentRead::TComponentRead(plat::TComponent* component, pugi::xml_node node)
+TComponentRead::TComponentRead(plat::TComponent* component, pugi::xml_node node, TAttributeSetters* setters)
     : m_component(component)
+    , m_componentClass(component ? &component->ClassType() : nullptr)
     , m_node(node)
+    , m_setters(setters)
 {
 }
 
+void TComponentRead::SetComponent(plat::TComponent* component)
+{
+    m_component = component;
+    m_componentClass = component ? &component->ClassType() : nullptr;
+}
+
+// Straight along the attributes: through ReadItem each position was a walk
+// from the first attribute and a Variant, a fifth of applying a package.
 void TComponentRead::ReadItems()
 {
-    int count = 0;
-    for (auto it = m_node.attributes_begin(); it != m_node.attributes_end(); ++it)
-        ++count;
-    for (int i = 0; i < count; ++i)
-        ReadItem(plat::Variant(i));
+    for (pugi::xml_attribute attribute = m_node.first_attribute(); attribute; attribute = attribute.next_attribute())
+        ReadAttribute(attribute);
 }
 
 void TComponentRead::ReadItem(const plat::Variant& index)
@@ -167,9 +175,15 @@ void TComponentRead::ReadItem(const plat::Variant& index)
 
 void TComponentRead::ReadAttribute(const pugi::xml_attribute& attribute)
 {
-    TLangTarget target{m_component};
-    const std::string_view name = attribute.name();
+    const char* name = attribute.name();
     const char* value = attribute.value();
+    if (!m_component || !m_setters || !m_setters->Set(*m_componentClass, *m_component, name, value))
+        WalkAttribute(name, value);
+}
+
+void TComponentRead::WalkAttribute(std::string_view name, const char* value)
+{
+    TLangTarget target{m_component};
 
     // The parts before the last "." are walked; the last names the property.
     const std::size_t lastDot = name.rfind('.');
@@ -209,11 +223,12 @@ void TCustomComboBoxRead::ReadItems()
     combo->SetItemIndex(index);
 }
 
-std::unique_ptr<ILangRead> TReaderFactory::CreateReader(plat::TComponent* component, pugi::xml_node node)
+std::unique_ptr<ILangRead> TReaderFactory::CreateReader(plat::TComponent* component, pugi::xml_node node,
+                                                         TAttributeSetters* setters)
 {
     if (component && component->Is<plat::TComboBox>())
-        return std::make_unique<TCustomComboBoxRead>(component, node);
-    return std::make_unique<TComponentRead>(component, node);
+        return std::make_unique<TCustomComboBoxRead>(component, node, setters);
+    return std::make_unique<TComponentRead>(component, node, setters);
 }
 
 TLangReader::TLangReader(std::shared_ptr<TDOMDocument> document)
@@ -235,7 +250,13 @@ void TLangReader::ReadComponent(plat::TComponent& component)
     const pugi::xml_node root = m_document ? m_document->DocumentElement() : pugi::xml_node();
     if (!root)
         return;
-    if (IsFormOrDataModule(component))
+    const plat::TClassInfo& type = component.ClassType();
+    // Components come in runs of one class; its answer is kept for the next.
+    if (&type != m_lastClass) {
+        m_lastClass = &type;
+        m_lastIsRoot = IsFormOrDataModule(type);
+    }
+    if (m_lastIsRoot)
         Apply(component, root);
     if (!component.Name().empty() && !IsExcluded(component.Name())) {
         const pugi::xml_node element = m_document->FirstElementNamed(component.Name());
@@ -249,8 +270,25 @@ void TLangReader::ReadComponent(plat::TComponent& component)
 void TLangReader::Apply(plat::TComponent& component, pugi::xml_node node)
 {
     DoBeforeLoadComponent(component, node);
-    TReaderFactory::CreateReader(&component, node)->ReadItems();
+    const plat::TClassInfo& type = component.ClassType();
+    std::unique_ptr<ILangRead> reader = TakeReader(type, component, node);
+    reader->ReadItems();
+    m_spareReader = std::move(reader);
+    m_spareClass = &type;
     DoAfterLoadComponent(component, node);
+}
+
+// The factory chooses by the component's class alone, so the reader of the
+// component before serves the next of the same class. It is taken out while
+// in use: a handler that reads a component meanwhile makes its own.
+std::unique_ptr<ILangRead> TLangReader::TakeReader(const plat::TClassInfo& type, plat::TComponent& component,
+                                                   pugi::xml_node node)
+{
+    if (!m_spareReader || m_spareClass != &type)
+        return TReaderFactory::CreateReader(&component, node, &m_setters);
+    m_spareReader->SetComponent(&component);
+    m_spareReader->SetNode(node);
+    return std::move(m_spareReader);
 }
 
 void TLangReader::DoAfterLoadComponent(plat::TComponent& component, pugi::xml_node node)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/AttributeSetters.h"
 #include "language/DOMDocument.h"
 #include "platform/classes/Component.h"
 #include "platform/core/StringList.h"
@@ -30,16 +31,20 @@ public:
     // An integer index takes the attribute at that position, a text one the
     // attribute of that name; any other index, or none found, does nothing.
     virtual void ReadItem(const plat::Variant& index) = 0;
+    // Every attribute of the element in document order, as ReadItem at each
+    // position would take it.
     virtual void ReadItems() = 0;
 };
 
 class TComponentRead : public ILangRead {
 public:
-    TComponentRead(plat::TComponent* component, pugi::xml_node node);
+    // With setters, plain property paths are set through them (kept by the
+    // caller for the whole package); without, every attribute takes the walk.
+    TComponentRead(plat::TComponent* component, pugi::xml_node node, TAttributeSetters* setters = nullptr);
 
     plat::TComponent* GetComponent() const override { return m_component; }
     pugi::xml_node GetNode() const override { return m_node; }
-    void SetComponent(plat::TComponent* component) override { m_component = component; }
+    void SetComponent(plat::TComponent* component) override;
     void SetNode(pugi::xml_node node) override { m_node = node; }
     void ReadItem(const plat::Variant& index) override;
     void ReadItems() override;
@@ -50,8 +55,13 @@ protected:
     virtual void ReadAttribute(const pugi::xml_attribute& attribute);
 
 private:
+    void WalkAttribute(std::string_view name, const char* value);
+
     plat::TComponent* m_component;
+    // The component's class, asked once rather than for every attribute.
+    const plat::TClassInfo* m_componentClass;
     pugi::xml_node m_node;
+    TAttributeSetters* m_setters;
 };
 
 // Keeps the combo box's selected item across new item texts.
@@ -63,7 +73,8 @@ public:
 
 class TReaderFactory {
 public:
-    static std::unique_ptr<ILangRead> CreateReader(plat::TComponent* component, pugi::xml_node node);
+    static std::unique_ptr<ILangRead> CreateReader(plat::TComponent* component, pugi::xml_node node,
+                                                   TAttributeSetters* setters = nullptr);
 };
 
 // Applies an open package to a component tree: the root element to a form
@@ -91,9 +102,17 @@ protected:
 
 private:
     void Apply(plat::TComponent& component, pugi::xml_node node);
+    std::unique_ptr<ILangRead> TakeReader(const plat::TClassInfo& type, plat::TComponent& component,
+                                          pugi::xml_node node);
 
     plat::TStringList m_excludeControls;
     std::shared_ptr<TDOMDocument> m_document;
+    TAttributeSetters m_setters;
+    std::unique_ptr<ILangRead> m_spareReader;
+    const plat::TClassInfo* m_spareClass = nullptr;
+    // Whether the root element applies to components of the last class read.
+    const plat::TClassInfo* m_lastClass = nullptr;
+    bool m_lastIsRoot = false;
 };
 
 } // namespace qvx

@@ -26,6 +26,11 @@ void RequireKind(const TPropInfo& prop, TTypeKind kind, const char* wanted)
                          + prop.TypeName());
 }
 
+[[noreturn]] void RaiseNoVariant(const TPropInfo& prop)
+{
+    throw EPropertyError("Property " + prop.Name + " of type " + prop.TypeName() + " takes no variant value");
+}
+
 } // namespace
 
 const TPropInfo* GetPropInfo(const TObject& instance, std::string_view name)
@@ -248,51 +253,55 @@ Variant GetPropValue(const TObject& instance, const TPropInfo& prop)
 void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value)
 {
     const Variant& v = value.Deref();
+    if (v.Type() == VarType::String) {
+        SetPropText(instance, prop, v.AsString());
+        return;
+    }
     switch (prop.Kind()) {
-    case TTypeKind::Integer: {
-        std::int64_t number = 0;
-        if (v.Type() == VarType::String && IdentToInt(prop.PropType(), Trim(v.AsString()), number)) {
-            prop.SetOrd(instance, number);
-            return;
-        }
-        prop.SetOrd(instance, v.AsInteger());
-        return;
-    }
-    case TTypeKind::Char: {
-        if (v.Type() == VarType::String) {
-            std::string text = v.AsString();
-            prop.SetOrd(instance, text.empty() ? 0 : static_cast<unsigned char>(text[0]));
-            return;
-        }
-        prop.SetOrd(instance, v.AsInteger());
-        return;
-    }
+    case TTypeKind::Integer:
+    case TTypeKind::Char:
+    case TTypeKind::Set: prop.SetOrd(instance, v.AsInteger()); return;
     case TTypeKind::Enumeration:
-        if (v.Type() == VarType::String) {
-            std::int64_t number = 0;
-            std::string text = Trim(v.AsString());
-            if (prop.PropType().EnumValue(text) < 0 && TryStrToInt64(text, number)) {
-                prop.SetOrd(instance, number);
-                return;
-            }
-            SetEnumProp(instance, prop, text);
-            return;
-        }
         prop.SetOrd(instance, v.Type() == VarType::Boolean ? (v.AsBoolean() ? 1 : 0) : v.AsInteger());
-        return;
-    case TTypeKind::Set:
-        if (v.Type() == VarType::String) {
-            SetSetProp(instance, prop, v.AsString());
-            return;
-        }
-        prop.SetOrd(instance, v.AsInteger());
         return;
     case TTypeKind::Float: prop.SetFloat(instance, v.AsFloat()); return;
     case TTypeKind::String: prop.SetStr(instance, v.AsString()); return;
     case TTypeKind::Class:
     case TTypeKind::Method: break;
     }
-    throw EPropertyError("Property " + prop.Name + " of type " + prop.TypeName() + " takes no variant value");
+    RaiseNoVariant(prop);
+}
+
+// Numbers in texts convert as a text Variant does, so that both ways give
+// the same value and the same error.
+void SetPropText(TObject& instance, const TPropInfo& prop, std::string_view text)
+{
+    switch (prop.Kind()) {
+    case TTypeKind::Integer: {
+        std::int64_t number = 0;
+        if (!IdentToInt(prop.PropType(), TrimView(text), number))
+            number = Variant(text).AsInteger();
+        prop.SetOrd(instance, number);
+        return;
+    }
+    case TTypeKind::Char: prop.SetOrd(instance, text.empty() ? 0 : static_cast<unsigned char>(text[0])); return;
+    case TTypeKind::Enumeration: {
+        std::int64_t number = 0;
+        const std::string_view trimmed = TrimView(text);
+        if (prop.PropType().EnumValue(trimmed) < 0 && TryStrToInt64(trimmed, number)) {
+            prop.SetOrd(instance, number);
+            return;
+        }
+        SetEnumProp(instance, prop, trimmed);
+        return;
+    }
+    case TTypeKind::Set: SetSetProp(instance, prop, text); return;
+    case TTypeKind::Float: prop.SetFloat(instance, Variant(text).AsFloat()); return;
+    case TTypeKind::String: prop.SetStr(instance, std::string(text)); return;
+    case TTypeKind::Class:
+    case TTypeKind::Method: break;
+    }
+    RaiseNoVariant(prop);
 }
 
 bool IsDefaultPropValue(const TObject& instance, const TPropInfo& prop)

@@ -97,6 +97,9 @@ void CallPublishedMethod(TObject& object, std::string_view name, Args... args)
 // or numbers; class and event properties raise.
 Variant GetPropValue(const TObject& instance, const TPropInfo& prop);
 void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value);
+// What SetPropValue does with a text value, without a Variant around the
+// text: a language package sets thousands of properties from attribute texts.
+void SetPropText(TObject& instance, const TPropInfo& prop, std::string_view text);
 
 // True when the property holds its declared default (ordinal properties) or
 // its empty value (text: "", float: 0, class: none, event: no handler).

@@ -156,3 +156,67 @@ TEST_F(PropAccessTest, VariantConversionUsesNamesAndIdentifiers)
     EXPECT_THROW(SetPropValue(widget, "Shape", Variant("shNone")), EPropertyError);
     EXPECT_THROW(SetPropValue(widget, "Part", Variant(1)), EPropertyError);
 }
+
+// Texts set straight (as a language package sets them) convert as a text in
+// a Variant always has: identifiers, blanks, numbers in texts, and the same
+// errors, with the property left as it was.
+TEST_F(PropAccessTest, TextsConvertToEveryKind)
+{
+    RegisterIntegerConsts(ColourType(), {{0xFF, "tcRed"}, {0xFF00, "tcGreen"}});
+    enum class Fails { No, Convert, Property };
+    const struct {
+        const char* Prop;
+        const char* Text;
+        Variant Expected;
+        Fails Error;
+    } cases[] = {
+        {"Colour", " TCGREEN ", Variant(std::int64_t{0xFF00}), Fails::No},
+        {"Colour", "123", Variant(std::int64_t{123}), Fails::No},
+        {"Colour", "2.5", Variant(std::int64_t{2}), Fails::No},  // rounded half to even
+        {"Colour", "tcBlue", Variant(), Fails::Convert},
+        {"Width", " 42 ", Variant(std::int64_t{42}), Fails::No},
+        {"Width", "wide", Variant(), Fails::Convert},
+        {"Shape", " shSquare", Variant("shSquare"), Fails::No},
+        {"Shape", "2", Variant("shTriangle"), Fails::No},
+        {"Shape", "shNone", Variant(), Fails::Property},
+        {"Visible", " false ", Variant(false), Fails::No},
+        {"Visible", "maybe", Variant(), Fails::Property},
+        {"Shapes", "[shCircle,shSquare]", Variant("[shCircle,shSquare]"), Fails::No},
+        {"Shapes", "shSquare", Variant("[shSquare]"), Fails::No},
+        {"Shapes", "[shNone]", Variant(), Fails::Property},
+        {"Ratio", "2.5", Variant(2.5), Fails::No},
+        {"Ratio", "half", Variant(), Fails::Convert},
+        {"Caption", "  blanks kept ", Variant("  blanks kept "), Fails::No},
+        {"Part", "anything", Variant(), Fails::Property},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Prop) + " = '" + c.Text + "'");
+        TWidget target;
+        const TPropInfo& prop = FindPropInfo(target, c.Prop);
+        switch (c.Error) {
+        case Fails::No:
+            SetPropText(target, prop, c.Text);
+            EXPECT_EQ(GetPropValue(target, prop), c.Expected);
+            break;
+        case Fails::Convert: EXPECT_THROW(SetPropText(target, prop, c.Text), EConvertError); break;
+        case Fails::Property: EXPECT_THROW(SetPropText(target, prop, c.Text), EPropertyError); break;
+        }
+        if (c.Error != Fails::No && prop.Kind() != TTypeKind::Class) {
+            EXPECT_EQ(GetPropValue(target, prop), GetPropValue(TWidget(), prop));
+        }
+    }
+}
+
+TEST_F(PropAccessTest, TextErrorsNameTheValueAndTheProperty)
+{
+    const auto message = [this](const char* prop, const char* text) {
+        try {
+            SetPropText(widget, FindPropInfo(widget, prop), text);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    EXPECT_EQ(message("Shape", " shNone "), "Invalid value 'shNone' for property Shape of type " + ShapeType().Name());
+    EXPECT_EQ(message("Part", "x"), "Property Part of type TPart takes no variant value");
+}
