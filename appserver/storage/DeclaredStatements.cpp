@@ -11,9 +11,27 @@ namespace appsv::storage {
 
 namespace {
 
+// Enough for every set of columns a form's edits make, few enough that
+// each engine keeps them all prepared on every connection.
+constexpr std::size_t kNarrowUpdatesKept = 64;
+
 bool IsKey(const plat::TRecordColumn& column)
 {
     return plat::SameText(column.Name, plat::TRecordDeclaration::kKeyColumn);
+}
+
+std::string Assignments(const plat::TRecordDeclaration& declaration, const std::vector<bool>& changed)
+{
+    std::string text;
+    for (std::size_t i = 0; i < declaration.Columns.size(); ++i) {
+        if (!changed[i])
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += PlainIdentifier(declaration.Columns[i].Name);
+        text += " = ?";
+    }
+    return text;
 }
 
 // "A, B, C" or "A = ?, B = ?" (the key left out: it is never changed).
@@ -67,16 +85,48 @@ const std::string& PlainIdentifier(const std::string& name)
 }
 
 DeclaredStatements::DeclaredStatements(const plat::TRecordDeclaration& declaration)
+    : m_declaration(&declaration)
 {
     const std::string& table = PlainIdentifier(declaration.Table);
     const std::string columns = Joined(declaration, "", ", ");
-    const std::string original = OriginalMatch(declaration);
+    m_where = " WHERE " + OriginalMatch(declaration);
     m_select = "SELECT " + columns + " FROM " + table + " WHERE COMPANY = ? ORDER BY CREATE_DATE, FLAG";
     m_insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + Placeholders(declaration.Columns.size()) + ")";
     // Setting the key to itself would still make the engines rewrite its
     // index entry and check its reference to the company.
-    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ", false) + " WHERE " + original;
-    m_delete = "DELETE FROM " + table + " WHERE " + original;
+    m_update = "UPDATE " + table + " SET " + Joined(declaration, " = ?", ", ", false) + m_where;
+    m_delete = "DELETE FROM " + table + m_where;
+}
+
+Sql DeclaredStatements::UpdateOf(std::vector<bool>& changed) const
+{
+    const std::vector<plat::TRecordColumn>& columns = m_declaration->Columns;
+    if (changed.size() != columns.size())
+        throw StorageError(StorageErrorKind::Usage, "an update of " + m_declaration->Table + " names "
+                + std::to_string(changed.size()) + " columns, the table has " + std::to_string(columns.size()));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (changed[i] && IsKey(columns[i]))
+            throw StorageError(StorageErrorKind::Usage, "an update of " + m_declaration->Table
+                    + " keeps the record's " + columns[i].Name);
+    if (std::none_of(changed.begin(), changed.end(), [](bool flag) { return flag; }))
+        return WholeUpdate(changed);
+    const std::lock_guard lock(m_narrow->Lock);
+    auto found = m_narrow->Texts.find(changed);
+    if (found == m_narrow->Texts.end()) {
+        if (m_narrow->Texts.size() >= kNarrowUpdatesKept)
+            return WholeUpdate(changed);
+        const std::string text = "UPDATE " + PlainIdentifier(m_declaration->Table) + " SET "
+            + Assignments(*m_declaration, changed) + m_where;
+        found = m_narrow->Texts.emplace(changed, text).first;
+    }
+    return Sql(found->second);
+}
+
+Sql DeclaredStatements::WholeUpdate(std::vector<bool>& changed) const
+{
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        changed[i] = !IsKey(m_declaration->Columns[i]);
+    return Update();
 }
 
 } // namespace appsv::storage

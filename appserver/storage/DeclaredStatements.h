@@ -2,7 +2,11 @@
 
 #include "appserver/storage/Sql.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace plat {
 struct TRecordDeclaration;
@@ -26,14 +30,34 @@ public:
     Sql Insert() const { return Sql(m_insert); }
     // Parameters: every new value but the key's, then every original value.
     Sql Update() const { return Sql(m_update); }
+    // The same update setting only the columns marked in `changed` (one flag
+    // per column, in declaration order; never the key): parameters the new
+    // values of those, then every original value. The row is matched as by
+    // Update, so a concurrent change is found all the same; the engines
+    // check and write only what is set. Without a changed column, or once
+    // the table has had more distinct sets than are kept, it is Update, and
+    // `changed` is left marking what that sets: every column but the key.
+    Sql UpdateOf(std::vector<bool>& changed) const;
     // Parameters: every original value.
     Sql Delete() const { return Sql(m_delete); }
 
 private:
+    // Each text is kept while the process runs, for the engines to keep
+    // prepared: a form edits a few sets of columns, over and over.
+    struct NarrowUpdates {
+        std::mutex Lock;
+        std::map<std::vector<bool>, std::string> Texts;
+    };
+
+    Sql WholeUpdate(std::vector<bool>& changed) const;
+
+    const plat::TRecordDeclaration* m_declaration;
     std::string m_select;
     std::string m_insert;
     std::string m_update;
     std::string m_delete;
+    std::string m_where;
+    std::unique_ptr<NarrowUpdates> m_narrow = std::make_unique<NarrowUpdates>();
 };
 
 // The name itself; raises StorageError (Schema) unless it is a plain

@@ -186,6 +186,7 @@ CREATE INDEX CHANGE_HISTORY_KEY ON CHANGE_HISTORY (RECORD_KEY, CHANGED_AT);
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 
+// Made again by version 4, which builds the table anew.
 constexpr const char* kChangeHistorySQLite = R"SQL(
 CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
 BEGIN
@@ -235,17 +236,105 @@ CREATE TABLE AUTH_SETTING (
 );
 )SQL";
 
-constexpr Migration kMigrations[] = {
-    { 1, "base schema", kBaseSchema },
-    { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
-    { 3, "login tickets, failures and decoy", kLoginState },
-};
+// Version 4: on SQLite, a saved record's history costs fewer pages of the
+// write-ahead log, each of which the commit writes and syncs. SQLite's
+// planner serves both the history's read (newest first) and its prune by
+// CHANGE_HISTORY_TIME, never by CHANGE_HISTORY_KEY, which only cost its pages
+// at every save; and AUTOINCREMENT kept a row of sqlite_sequence that every
+// INSERT rewrote. The entries keep their numbers and new ones count up from
+// the highest kept: a number only orders the entries of one instant, and
+// only a prune of every entry lets one be given again, with none left to
+// collide with. PostgreSQL's planner does use the key's index for one company's
+// entries, and its identity column needs no such row: nothing changes there.
+constexpr const char* kLeanerHistoryTableSQLite = R"SQL(
+CREATE TABLE CHANGE_HISTORY_V4 (
+    HISTORY_ID INTEGER PRIMARY KEY,
+    CHANGED_AT TEXT CHECK (length(CAST(CHANGED_AT AS BLOB)) <= 27) NOT NULL,
+    TABLE_NAME TEXT CHECK (length(CAST(TABLE_NAME AS BLOB)) <= 30) NOT NULL,
+    RECORD_KEY TEXT CHECK (length(CAST(RECORD_KEY AS BLOB)) <= 10) NOT NULL,
+    PROGRAM_ID TEXT CHECK (length(CAST(PROGRAM_ID AS BLOB)) <= 10) NOT NULL DEFAULT '',
+    CHANGE_KIND TEXT CHECK (length(CAST(CHANGE_KIND AS BLOB)) <= 1) NOT NULL
+        CHECK (CHANGE_KIND IN ('I', 'U', 'D', 'P')),
+    COLUMN_NAME TEXT CHECK (length(CAST(COLUMN_NAME AS BLOB)) <= 30) NOT NULL,
+    OLD_VALUE TEXT,
+    NEW_VALUE TEXT,
+    USER_ID TEXT CHECK (length(CAST(USER_ID AS BLOB)) <= 10) NOT NULL,
+    SERVED_BY TEXT CHECK (length(CAST(SERVED_BY AS BLOB)) <= 120) NOT NULL
+);
+INSERT INTO CHANGE_HISTORY_V4 SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND,
+    COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY FROM CHANGE_HISTORY;
+DROP TABLE CHANGE_HISTORY;
+ALTER TABLE CHANGE_HISTORY_V4 RENAME TO CHANGE_HISTORY;
+CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
+)SQL";
+
+// Version 5: on PostgreSQL the sizes of the texts an apply writes, the
+// parameter record's and its history's, are checked by domains instead of
+// CHECK constraints. The executor reads a table's CHECK constraints back
+// from their stored text at every statement and evaluates them all at
+// every UPDATE, whatever it sets; a domain's check is kept compiled and
+// runs only for a value assigned to the column, so an update that sets the
+// two or three columns an edit changed pays for those alone (SQLite already
+// skips the checks of columns an UPDATE leaves alone). The limits and the
+// error a too long value raises stay as they were; results still describe
+// the columns by the domain's base type, bytea.
+constexpr const char* kTextDomainsPostgreSQL = R"SQL(
+CREATE DOMAIN BYTES_1 AS bytea CHECK (octet_length(VALUE) <= 1);
+CREATE DOMAIN BYTES_10 AS bytea CHECK (octet_length(VALUE) <= 10);
+CREATE DOMAIN BYTES_17 AS bytea CHECK (octet_length(VALUE) <= 17);
+CREATE DOMAIN BYTES_27 AS bytea CHECK (octet_length(VALUE) <= 27);
+CREATE DOMAIN BYTES_30 AS bytea CHECK (octet_length(VALUE) <= 30);
+CREATE DOMAIN BYTES_120 AS bytea CHECK (octet_length(VALUE) <= 120);
+CREATE DOMAIN BYTES_255 AS bytea CHECK (octet_length(VALUE) <= 255);
+CREATE DOMAIN HISTORY_KIND AS bytea CHECK (VALUE IN ('I', 'U', 'D', 'P'));
+ALTER TABLE WOPMB
+    DROP CONSTRAINT wopmb_mb001_check, ALTER COLUMN MB001 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_mb002_check, ALTER COLUMN MB002 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_mb011_check, ALTER COLUMN MB011 TYPE BYTES_1,
+    DROP CONSTRAINT wopmb_creator_check, ALTER COLUMN CREATOR TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_company_check, ALTER COLUMN COMPANY TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_usr_group_check, ALTER COLUMN USR_GROUP TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_create_date_check, ALTER COLUMN CREATE_DATE TYPE BYTES_17,
+    DROP CONSTRAINT wopmb_modifier_check, ALTER COLUMN MODIFIER TYPE BYTES_10,
+    DROP CONSTRAINT wopmb_modi_date_check, ALTER COLUMN MODI_DATE TYPE BYTES_17,
+    DROP CONSTRAINT wopmb_udf01_check, ALTER COLUMN UDF01 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf02_check, ALTER COLUMN UDF02 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf03_check, ALTER COLUMN UDF03 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf04_check, ALTER COLUMN UDF04 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf05_check, ALTER COLUMN UDF05 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf06_check, ALTER COLUMN UDF06 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf07_check, ALTER COLUMN UDF07 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf08_check, ALTER COLUMN UDF08 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf09_check, ALTER COLUMN UDF09 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf10_check, ALTER COLUMN UDF10 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf11_check, ALTER COLUMN UDF11 TYPE BYTES_255,
+    DROP CONSTRAINT wopmb_udf12_check, ALTER COLUMN UDF12 TYPE BYTES_255;
+ALTER TABLE CHANGE_HISTORY
+    DROP CONSTRAINT change_history_changed_at_check, ALTER COLUMN CHANGED_AT TYPE BYTES_27,
+    DROP CONSTRAINT change_history_table_name_check, ALTER COLUMN TABLE_NAME TYPE BYTES_30,
+    DROP CONSTRAINT change_history_record_key_check, ALTER COLUMN RECORD_KEY TYPE BYTES_10,
+    DROP CONSTRAINT change_history_program_id_check, ALTER COLUMN PROGRAM_ID TYPE BYTES_10,
+    DROP CONSTRAINT change_history_change_kind_check, DROP CONSTRAINT change_history_change_kind_check1,
+        ALTER COLUMN CHANGE_KIND TYPE HISTORY_KIND,
+    DROP CONSTRAINT change_history_column_name_check, ALTER COLUMN COLUMN_NAME TYPE BYTES_30,
+    DROP CONSTRAINT change_history_user_id_check, ALTER COLUMN USER_ID TYPE BYTES_10,
+    DROP CONSTRAINT change_history_served_by_check, ALTER COLUMN SERVED_BY TYPE BYTES_120;
+)SQL";
 
 } // namespace
 
+// Made on first use, so that a caller's static initialisation finds them made.
 std::span<const Migration> AllMigrations()
 {
-    return kMigrations;
+    static const std::string leanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
+    static const Migration migrations[] = {
+        { 1, "base schema", kBaseSchema },
+        { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
+        { 3, "login tickets, failures and decoy", kLoginState },
+        { 4, "history without the pages SQLite never reads", nullptr, leanerHistorySQLite.c_str(), "" },
+        { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
+    };
+    return migrations;
 }
 
 std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)

@@ -10,7 +10,9 @@ namespace appsv::storage {
 
 // One step of the schema. Text is written once in the neutral form below and
 // translated for each backend; where the dialects truly differ, a migration
-// carries a text per backend, which runs after its neutral text (if any).
+// carries a text per backend, which runs after its neutral text (if any). An
+// empty text (not a missing one) says the step has nothing to do on that
+// backend.
 //
 // Neutral column types: BYTES(n) text of at most n bytes (checked by the
 // database), BYTES text of any length, INT64 a 64-bit integer, FLOAT64 a

@@ -102,7 +102,8 @@ std::vector<ParamRecord> ParamRecordRepository::ForCompany(std::string_view comp
 
 void ParamRecordRepository::Insert(const ParamRecord& record)
 {
-    Apply(m_statements.Insert(), Checked(record), ChangeKind::Insert, NewRecord(), record);
+    const Params values = Checked(record);
+    Apply(m_statements.Insert(), values, ChangeKind::Insert, record, Checked(NewRecord()), values);
 }
 
 ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed)
@@ -111,20 +112,29 @@ ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const Pa
     if (changed.Get(key) != original.Get(key))
         throw StorageError(StorageErrorKind::Usage, "an update of " + m_declaration.Table + " keeps the record's "
                 + std::string(key));
-    Params params = Checked(changed);
-    params.erase(params.begin() + m_declaration.IndexOf(key)); // the statement does not set the key
-    Params where = Checked(original);
-    params.insert(params.end(), where.begin(), where.end());
-    return Apply(m_statements.Update(), std::move(params), ChangeKind::Update, original, changed);
+    const Params before = Checked(original);
+    const Params after = Checked(changed);
+    std::vector<bool> set(after.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        set[i] = after[i] != before[i];
+    const Sql sql = m_statements.UpdateOf(set);
+    Params params;
+    params.reserve(after.size() + before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (set[i])
+            params.push_back(after[i]);
+    params.insert(params.end(), before.begin(), before.end());
+    return Apply(sql, params, ChangeKind::Update, original, before, after);
 }
 
 ApplyOutcome ParamRecordRepository::Delete(const ParamRecord& original)
 {
-    return Apply(m_statements.Delete(), Checked(original), ChangeKind::Delete, original, NewRecord());
+    const Params values = Checked(original);
+    return Apply(m_statements.Delete(), values, ChangeKind::Delete, original, values, Checked(NewRecord()));
 }
 
 ApplyOutcome ParamRecordRepository::Apply(
-    Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after)
+    Sql sql, const Params& params, ChangeKind kind, const ParamRecord& key, const Params& before, const Params& after)
 {
     if (!m_author)
         throw StorageError(StorageErrorKind::Usage, "a record of " + m_declaration.Table
@@ -139,8 +149,7 @@ ApplyOutcome ParamRecordRepository::Apply(
     if (affected == 1) {
         const std::vector<std::string_view> names = DeclaredColumnNames(m_declaration);
         // The values as stored, so that a whole number and its float are no change.
-        ChangeHistory(m_connection).RecordChange(m_declaration.Table, CompanyOf(kind == ChangeKind::Insert ? after : before),
-            kind, names, Checked(before), Checked(after), *m_author);
+        ChangeHistory(m_connection).RecordChange(m_declaration.Table, CompanyOf(key), kind, names, before, after, *m_author);
     }
     if (own)
         own->Commit();

@@ -64,7 +64,9 @@ public:
     ApplyOutcome Delete(const ParamRecord& original);
 
 private:
-    ApplyOutcome Apply(Sql sql, Params params, ChangeKind kind, const ParamRecord& before, const ParamRecord& after);
+    // `before` and `after` as Checked made them, for the history.
+    ApplyOutcome Apply(Sql sql, const Params& params, ChangeKind kind, const ParamRecord& key, const Params& before,
+        const Params& after);
 
     Connection& m_connection;
     const plat::TRecordDeclaration& m_declaration;

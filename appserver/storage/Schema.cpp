@@ -113,6 +113,11 @@ int Schema::CurrentVersion(Connection& connection)
 
 int Schema::Upgrade(Connection& connection)
 {
+    return UpgradeTo(connection, KnownVersion());
+}
+
+int Schema::UpgradeTo(Connection& connection, int last)
+{
     Transaction transaction(connection);
     if (connection.Kind() == Backend::PostgreSQL)
         connection.Query("SELECT pg_advisory_xact_lock(?)", { kUpgradeLock });
@@ -121,10 +126,12 @@ int Schema::Upgrade(Connection& connection)
     if (current > KnownVersion())
         TooNew(current);
     for (const Migration& migration : AllMigrations()) {
-        if (migration.Version <= current)
+        if (migration.Version <= current || migration.Version > last)
             continue;
         try {
-            connection.RunScript(MigrationText(migration, connection.Kind()));
+            const std::string text = MigrationText(migration, connection.Kind());
+            if (!text.empty()) // a step of the other backend only
+                connection.RunScript(text);
         } catch (const StorageError& error) {
             throw StorageError(StorageErrorKind::Schema, "migration " + std::to_string(migration.Version) + " ("
                     + migration.Description + ") failed: " + error.Message(), error.EngineCode());

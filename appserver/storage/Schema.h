@@ -25,6 +25,9 @@ public:
     // Safe to run again and from two servers at once. A database newer than
     // this server raises StorageError (Schema) and is left untouched.
     static int Upgrade(Connection& connection);
+    // The same, stopping after the migration of version `last`, as a
+    // database an older server made would be: an upgrade starts from there.
+    static int UpgradeTo(Connection& connection, int last);
 
     // Raises StorageError (Schema) unless the database is at KnownVersion.
     static void RequireCurrent(Connection& connection);

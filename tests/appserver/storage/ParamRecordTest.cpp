@@ -202,6 +202,45 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
     EXPECT_TRUE(records.ForCompany("C1").empty());
 }
 
+// An update sets only what the edit changed; every set of changed columns,
+// more than the statements kept for them, must write exactly the edit, and
+// an edit that changes nothing must still find a record changed meanwhile.
+TEST_P(ParamRecordTest, EverySetOfChangedColumnsWritesExactlyTheEdit)
+{
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
+    records.Insert(Sample());
+    const std::vector<plat::TRecordColumn>& columns = DeclaredTable("WOPMB").Columns;
+    auto changeOf = [&](ParamRecord& record, std::size_t column, int round) {
+        const plat::TRecordColumn& field = columns[column];
+        if (field.Kind == plat::TColumnKind::Float)
+            record.Set(field.Name, static_cast<double>(round));
+        else
+            record.Set(field.Name, std::string(static_cast<std::size_t>(std::min(field.Size, 1)), 'A' + round % 26));
+    };
+    int round = 0;
+    for (std::size_t first = 0; first < columns.size() && round < 80; ++first) {
+        for (std::size_t second = first + 1; second < columns.size() && round < 80; ++second) {
+            if (columns[first].Name == "COMPANY" || columns[second].Name == "COMPANY")
+                continue;
+            const ParamRecord original = records.ForCompany("C1").at(0);
+            ParamRecord changed = original;
+            changeOf(changed, first, ++round);
+            changeOf(changed, second, round);
+            ASSERT_EQ(records.Update(original, changed), ApplyOutcome::Applied) << columns[first].Name << ", "
+                                                                               << columns[second].Name;
+            ASSERT_EQ(records.ForCompany("C1").at(0), changed) << columns[first].Name << ", " << columns[second].Name;
+        }
+    }
+    ASSERT_EQ(round, 80);
+
+    const ParamRecord now = records.ForCompany("C1").at(0);
+    ParamRecord meanwhile = now;
+    meanwhile.Set("UDF03", "meanwhile");
+    ASSERT_EQ(records.Update(now, meanwhile), ApplyOutcome::Applied);
+    EXPECT_EQ(records.Update(now, now), ApplyOutcome::RowChanged);
+    EXPECT_EQ(records.ForCompany("C1").at(0), meanwhile);
+}
+
 // The update does not set the key: one that would move the record to
 // another company is refused and changes nothing, and the original key must
 // still match.
