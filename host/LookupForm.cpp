@@ -61,6 +61,8 @@ plat::Variant RunLookupForm(const LookupContent& content)
     form->SetName("frmLookup");
     form->SetCaption(content.Title);
     form->Font().SetCharset(plat::GB2312_CHARSET);
+    // Its controls stand where they are put: the window keeps its size.
+    form->SetBorderStyle(plat::TFormBorderStyle::bsDialog);
     form->SetBounds(100, 100, 420, 300);
 
     auto* list = new plat::TListBox(form);

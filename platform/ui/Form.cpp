@@ -175,6 +175,14 @@ void TCustomForm::ApplyFrame()
     const bool plain = style == S::bsSingle || style == S::bsSizeable;
     frame.Minimize = plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMinimize);
     frame.Maximize = frame.Resizable && plain && (m_borderIcons & biSystemMenu) && (m_borderIcons & biMaximize);
+    // A dialog belongs to the program's windows; a form shown modally is
+    // one whatever its border (it belongs to the window that waits for
+    // it). A dialog border on a window of the desktop's own (WndParent)
+    // is only a frame: that window belongs to no other.
+    const bool owned = WindowParams().WndParent != DesktopWindow();
+    frame.Dialog = !frame.Frameless && (m_modal || (style == S::bsDialog && owned));
+    if (frame.Dialog)
+        frame.Minimize = frame.Maximize = false;
     Peer()->SetFrame(frame);
 }
 
@@ -392,12 +400,15 @@ TModalResult TCustomForm::ShowModal()
     m_modalResult = mrNone;
     m_freeAfterModal = false;
     HandleNeeded();
+    ApplyFrame();
     Peer()->SetModal(true);
     auto finish = [this] {
         Hide();
         m_modal = false;
-        if (Peer())
+        if (Peer()) {
             Peer()->SetModal(false);
+            ApplyFrame();
+        }
     };
     try {
         Show();

@@ -24,6 +24,9 @@ struct TWindowFrame {
     bool Resizable = true; // the user may change the size
     bool Minimize = true;
     bool Maximize = true;
+    // A dialog: the desktop frames it as one and keeps it above the
+    // windows it belongs to.
+    bool Dialog = false;
 };
 
 // The toolkit window behind one windowed control. It mirrors what the control
@@ -56,12 +59,41 @@ public:
     virtual std::unique_ptr<ISurface> Grab() = 0;
 };
 
+// What an HTML view asks of its control: the control decides where a link
+// leads and which resources (images, style sheets) a page may load.
+class IHtmlViewClient {
+public:
+    virtual ~IHtmlViewClient() = default;
+    virtual void LinkActivated(const std::string& href) = 0;
+    // The bytes of a resource the page names; empty when it may not have it.
+    virtual std::string Resource(const std::string& href) = 0;
+};
+
+// The toolkit's own HTML layout inside a windowed control's window: it
+// draws and scrolls the document the control gives it and loads nothing by
+// itself (no scripts, no network).
+class IHtmlViewPeer {
+public:
+    virtual ~IHtmlViewPeer() = default;
+
+    // UTF-8 HTML; the view starts at its top.
+    virtual void SetHtml(const std::string& html) = 0;
+    virtual void ScrollToAnchor(const std::string& name) = 0;
+    // Scrolls by lines (±1), by pages (±2) or to the top or end (±3).
+    virtual void Scroll(int step) = 0;
+    // The document's title and its text as the view lays it out (UTF-8).
+    virtual std::string Title() const = 0;
+    virtual std::string PlainText() const = 0;
+};
+
 // The toolkit as a whole: peers, images, the event queue and the screen.
 class IWidgetSet {
 public:
     virtual ~IWidgetSet() = default;
 
     virtual std::unique_ptr<IWidgetPeer> CreatePeer(TWinControl& control, IWidgetPeer* parent) = 0;
+    // An HTML view filling the window of a peer made by CreatePeer.
+    virtual std::unique_ptr<IHtmlViewPeer> CreateHtmlView(IWidgetPeer& window, IHtmlViewClient& client) = 0;
     virtual std::unique_ptr<ISurface> CreateSurface(int width, int height) = 0;
     // Handles the toolkit's pending events; with wait, first sleeps until one arrives.
     virtual void ProcessEvents(bool wait) = 0;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,14 @@ struct Point {
 };
 constexpr Point kSampledQuantity{50, 88}; // chk02, MB002
 constexpr Point kConfirm{62, 169};        // 确认
+
+// What a window tells the window manager about its frame.
+struct WindowKind {
+    bool Dialog;      // _NET_WM_WINDOW_TYPE_DIALOG first
+    bool FixedSize;   // WM_NORMAL_HINTS minimum = maximum
+    bool MinMax;      // _MOTIF_WM_HINTS offers minimise or maximise
+    bool Transient;   // WM_TRANSIENT_FOR names a window
+};
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -153,6 +163,36 @@ protected:
         return result.Rows.empty() ? std::string() : result.Rows.front().Text(column);
     }
 
+    static WindowKind KindOf(unsigned long window)
+    {
+        const std::string type = s_x->Property(window, "_NET_WM_WINDOW_TYPE");
+        const std::string hints = s_x->Property(window, "WM_NORMAL_HINTS");
+        const std::string motif = s_x->Property(window, "_MOTIF_WM_HINTS");
+        auto size = [&](const char* which) {
+            const std::size_t at = hints.find(which);
+            return at == std::string::npos ? std::string("none") : hints.substr(at + std::strlen(which), 12);
+        };
+        // flags, functions, decorations: minimise and maximise are 0x08 and
+        // 0x10 of the functions, 0x20 and 0x40 of the decorations.
+        unsigned long flags = 0, functions = 0, decorations = 0;
+        const std::size_t equals = motif.find('=');
+        if (equals != std::string::npos)
+            std::sscanf(motif.c_str() + equals + 1, " %lx, %lx, %lx", &flags, &functions, &decorations);
+        return {type.find("= _NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos,
+                size("program specified minimum size:") != "none"
+                    && size("program specified minimum size:") == size("program specified maximum size:"),
+                (functions & 0x18) != 0 || (decorations & 0x60) != 0,
+                s_x->Property(window, "WM_TRANSIENT_FOR").find("window id") != std::string::npos};
+    }
+    static void ExpectKind(unsigned long window, const WindowKind& kind, const char* what)
+    {
+        const WindowKind told = KindOf(window);
+        EXPECT_EQ(told.Dialog, kind.Dialog) << what << ": " << s_x->Property(window, "_NET_WM_WINDOW_TYPE");
+        EXPECT_EQ(told.FixedSize, kind.FixedSize) << what << ": " << s_x->Property(window, "WM_NORMAL_HINTS");
+        EXPECT_EQ(told.MinMax, kind.MinMax) << what << ": " << s_x->Property(window, "_MOTIF_WM_HINTS");
+        EXPECT_EQ(told.Transient, kind.Transient) << what << ": " << s_x->Property(window, "WM_TRANSIENT_FOR");
+    }
+
     static testing::XSession* s_x;
     static appsv::testing::DemoInstallation* s_install;
     pid_t m_shell = -1;
@@ -208,6 +248,46 @@ TEST_F(DesktopTest, ClosingAChangedFormThroughTheWindowManagerAsks)
     EXPECT_EQ(s_x->WaitForWindows("kestor", 3, 5000).size(), 3u) << "no question beside the menu and the form";
     EXPECT_FALSE(s_x->WaitUntilGone(form, 500)) << "the form closed without asking";
     EXPECT_EQ(StoredRow(), before);
+}
+
+// Every kind of dialog tells the window manager it is one, of fixed size and
+// without minimise or maximise; the program form has the same frame but
+// belongs to no window of the shell; the program menu and the help window
+// are ordinary windows the user may size.
+TEST_F(DesktopTest, DialogsTellTheWindowManagerTheyAreDialogs)
+{
+    StartShell(false);
+    const unsigned long login = s_x->WaitForWindow("^登录$");
+    ASSERT_NE(login, 0u);
+    ExpectKind(login, {true, true, false, true}, "the login window");
+    LogIn(false);
+    if (HasFatalFailure())
+        return;
+    const unsigned long form = OpenProgram();
+    ASSERT_NE(form, 0u);
+    ExpectKind(m_menu, {false, false, true, false}, "the program menu");
+    // A dialog border, but a window of its own, not one of the shell's.
+    ExpectKind(form, {false, true, false, false}, "the WOPI27 form");
+    s_x->Activate(form);
+    s_x->Key("F1");
+    const unsigned long help = s_x->WaitForWindow("\\(MB001\\)$"); // chk01 has the focus
+    ASSERT_NE(help, 0u) << "F1 showed no help window";
+    ExpectKind(help, {false, false, true, false}, "the help window");
+    s_x->Screenshot(s_install->Folder() + "/help.png");
+    s_x->Activate(help);
+    s_x->Key("alt+F4"); // hides it: it lay over the form
+    ASSERT_TRUE(s_x->WaitUntilGone(help)) << "the help window stayed";
+    s_x->Click(form, kSampledQuantity.X, kSampledQuantity.Y);
+    s_x->Activate(form);
+    s_x->Key("alt+F4");
+    const std::vector<unsigned long> windows = s_x->WaitForWindows("kestor", 3, 5000);
+    ASSERT_EQ(windows.size(), 3u) << "no question beside the menu and the form";
+    for (unsigned long window : windows)
+        if (window != m_menu && window != form) {
+            ExpectKind(window, {true, true, false, true}, "the question (a message dialog)");
+            EXPECT_NE(s_x->Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+            s_x->Screenshot(s_install->Folder() + "/question.png");
+        }
 }
 
 } // namespace

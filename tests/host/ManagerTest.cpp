@@ -1,6 +1,5 @@
 #include "host/HelpForm.h"
 #include "host/HostSession.h"
-#include "host/HtmlText.h"
 #include "host/ShellLog.h"
 #include "host/Manager.h"
 #include "host/ModuleRunner.h"
@@ -13,7 +12,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HtmlBrowser.h"
 #include "platform/ui/ListBox.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,7 @@ TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
         const char* Text;
     } cases[] = {
         {"11271002", "取样数量记入已完工数量 (MB002)", "取样数量计入工单的已完工数量"},
-        {"11270000", "设置工单系统参数 (WOPI27)", "- 勾选或取消各选项后按 确认 保存"},
+        {"11270000", "设置工单系统参数 (WOPI27)", "勾选或取消各选项后按 确认 保存"},
         {"99999999", "帮助", "没有这个帮助键的帮助页：WOP 99999999"},
     };
     for (const auto& c : cases) {
@@ -188,13 +189,40 @@ TEST_F(ManagerTest, HelpShowsTheInstalledPageOfTheKey)
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->Visible());
         EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), c.Caption) << c.Key;
-        EXPECT_NE(plat::ToUtf8(help->PageText(), 936).find(c.Text), std::string::npos)
-            << c.Key << ": " << plat::ToUtf8(help->PageText(), 936);
+        EXPECT_NE(help->PageText().find(c.Text), std::string::npos) << c.Key << ": " << help->PageText();
     }
     // A key that would name another path is no page.
     CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "../../machine"})});
-    EXPECT_NE(plat::ToUtf8(manager->HelpWindow()->PageText(), 936).find("没有这个帮助键的帮助页"), std::string::npos);
+    EXPECT_NE(manager->HelpWindow()->PageText().find("没有这个帮助键的帮助页"), std::string::npos);
     EXPECT_TRUE(m_session->HelpRequests.empty());
+}
+
+// One window for every F1: its history goes back and forward through the
+// pages shown, and a page that is not installed is named as such.
+TEST_F(ManagerTest, HelpWindowGoesBackAndForward)
+{
+    auto manager = std::make_shared<TManager>(m_session);
+    const Variant dispatch{plat::DispatchRef(manager)};
+    CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "11270000"})});
+    CallMethod(dispatch, "CallHelp", {Variant::ArrayOf({"WOP", "11271002"})});
+    THelpForm* help = manager->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    auto& back = dynamic_cast<plat::TButton&>(*help->FindComponent("btnBack"));
+    auto& forward = dynamic_cast<plat::TButton&>(*help->FindComponent("btnForward"));
+    EXPECT_TRUE(back.Enabled());
+    EXPECT_FALSE(forward.Enabled());
+    back.Click();
+    EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), "设置工单系统参数 (WOPI27)");
+    EXPECT_FALSE(back.Enabled());
+    EXPECT_TRUE(forward.Enabled());
+    forward.Click();
+    EXPECT_EQ(plat::ToUtf8(help->Caption(), 936), "取样数量记入已完工数量 (MB002)");
+    // What a link to a page that is not there shows.
+    EXPECT_FALSE(help->Browser().Navigate("WOP11279999.html"));
+    EXPECT_NE(help->PageText().find("没有这个帮助页："), std::string::npos) << help->PageText();
+    EXPECT_NE(help->PageText().find("WOP11279999.html"), std::string::npos) << help->PageText();
+    EXPECT_FALSE(help->Browser().Navigate("../../machine.ini"));
+    EXPECT_NE(help->PageText().find("这个链接不在帮助之内"), std::string::npos) << help->PageText();
 }
 
 // The page comes in the language of the user interface's code page.
@@ -241,26 +269,6 @@ TEST(ShellLogTest, ControlCharactersAreEscapedAndEachLineHasItsTime)
     EXPECT_EQ(lines[0].substr(19), " kestor: start X\\x0A2026-12-18 11:42:00 kestor: forged\\x0D\\x1B[2J");
     EXPECT_EQ(lines[1].substr(19), " kestor: notify WOPI27 256");
     EXPECT_EQ(lines[1][4], '-'); // yyyy-mm-dd hh:nn:ss first
-}
-
-TEST(HtmlTextTest, PagesReadAsLinesOfText)
-{
-    const struct {
-        const char* Html;
-        const char* Title;
-        std::vector<std::string> Lines;
-    } cases[] = {
-        {"<html><head><title>T &amp; U</title><style>p{}</style></head><body><h1>Head</h1><p>one\n  two</p></body>",
-         "T & U", {"Head", "one two"}},
-        {"<ul><li>a</li><li>b &lt;c&gt;</li></ul>x<br>y", "", {"- a", "- b <c>", "x", "y"}},
-        {"<p>&#20013;&#x6587; &nbsp;&unknown; 5 &amp</p>", "", {"中文 &unknown; 5 &amp"}},
-        {"<p>cut <b", "", {"cut"}},
-    };
-    for (const auto& c : cases) {
-        const HtmlText text = ReadHtmlText(c.Html);
-        EXPECT_EQ(text.Title, c.Title) << c.Html;
-        EXPECT_EQ(text.Lines, c.Lines) << c.Html;
-    }
 }
 
 TEST_F(ManagerTest, EnglishUserInterfaceGetsEnglishMessages)

@@ -91,7 +91,7 @@ bool WaitFor(int timeoutMs, Condition condition)
 
 XSession::XSession()
 {
-    for (const char* tool : {"Xvfb", "openbox", "dbus-daemon", "xdotool", "xwininfo", "import"})
+    for (const char* tool : {"Xvfb", "openbox", "dbus-daemon", "xdotool", "xwininfo", "xprop", "import"})
         if (!OnPath(tool)) {
             m_missing = m_problem = std::string(tool) + " is not installed (scripts/packages.txt)";
             return;
@@ -154,6 +154,11 @@ std::string XSession::Tool(const std::vector<std::string>& args) const
     int status = 0;
     waitpid(pid, &status, 0);
     return text;
+}
+
+std::string XSession::Property(unsigned long window, const std::string& name) const
+{
+    return Tool({"xprop", "-id", std::to_string(window), name});
 }
 
 unsigned long XSession::WaitForWindow(const std::string& titlePattern, int timeoutMs) const

@@ -36,6 +36,9 @@ public:
     std::vector<unsigned long> WaitForWindows(const std::string& windowClass, std::size_t count,
                                               int timeoutMs = 15000) const;
     std::string Title(unsigned long window) const;
+    // What the window tells the window manager in one property, as xprop
+    // prints it ("NAME(TYPE) = ..."; "NAME:  not found." when unset).
+    std::string Property(unsigned long window, const std::string& name) const;
     // Puts the focus on the window, through the window manager.
     void Activate(unsigned long window) const;
     void Type(const std::string& text) const;

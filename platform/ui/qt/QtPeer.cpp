@@ -280,6 +280,10 @@ void QtPeer::SetFrame(const TWindowFrame& frame)
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint;
     Qt::WindowFlags flags = m_widget->windowFlags() & ~kFrameHints;
+    // The window type tells the desktop what kind of window this is
+    // (_NET_WM_WINDOW_TYPE on X11; a dialog also names the window it is for).
+    if (!frame.Frameless)
+        flags = (flags & ~Qt::WindowType_Mask) | (frame.Dialog ? Qt::Dialog : Qt::Window);
     if (frame.Frameless) {
         flags |= Qt::FramelessWindowHint;
     } else {

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetSet.h"
 
+#include "platform/ui/qt/QtHtmlView.h"
 #include "platform/ui/qt/QtPeer.h"
 #include "platform/ui/qt/QtSurface.h"
 #include "platform/ui/qt/QtTheme.h"
@@ -55,6 +56,11 @@ public:
     std::unique_ptr<IWidgetPeer> CreatePeer(TWinControl& control, IWidgetPeer* parent) override
     {
         return std::make_unique<QtPeer>(control, dynamic_cast<QtPeer*>(parent));
+    }
+
+    std::unique_ptr<IHtmlViewPeer> CreateHtmlView(IWidgetPeer& window, IHtmlViewClient& client) override
+    {
+        return std::make_unique<QtHtmlView>(*static_cast<QtPeer&>(window).Widget(), client);
     }
 
     std::unique_ptr<ISurface> CreateSurface(int width, int height) override

@@ -337,40 +337,77 @@ TEST(WindowState, FollowsTheFormAndTheDesktop)
     form->Free();
 }
 
+// A top-level window that belongs to no other window of the program.
+class TDesktopOwnedForm : public TForm {
+public:
+    using TForm::TForm;
+    void CreateParams(TCreateParams& params) override
+    {
+        TForm::CreateParams(params);
+        params.WndParent = DesktopWindow();
+    }
+};
+
 // The border style and icons reach the desktop's frame: a dialog keeps its
-// size and offers neither minimise nor maximise, whatever the icons say.
-TEST(WindowFrame, FollowsTheBorderStyleAndIcons)
+// size, offers neither minimise nor maximise whatever the icons say, and
+// tells the desktop it is a dialog unless it belongs to no other window; so
+// does any form while it is modal.
+TEST(WindowFrame, FollowsTheBorderStyleIconsAndModality)
 {
     struct Case {
         TFormBorderStyle Style;
         TBorderIcons Icons;
+        bool Unowned;
+        bool Modal;
         bool Resizable;
         bool Minimize;
         bool Maximize;
+        bool Dialog;
     };
     const Case cases[] = {
-        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
-        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize, true, true, false},
-        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize | biMaximize, false, true, false},
-        {TFormBorderStyle::bsDialog, biSystemMenu | biMinimize | biMaximize, false, false, false},
-        {TFormBorderStyle::bsDialog, 0, false, false, false},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, false, false, true, true, true, false},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize, false, false, true, true, false, false},
+        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize | biMaximize, false, false, false, true, false, false},
+        {TFormBorderStyle::bsDialog, biSystemMenu | biMinimize | biMaximize, false, false, false, false, false, true},
+        {TFormBorderStyle::bsDialog, 0, false, false, false, false, false, true},
+        {TFormBorderStyle::bsDialog, biSystemMenu, true, false, false, false, false, false},
+        {TFormBorderStyle::bsDialog, biSystemMenu, false, true, false, false, false, true},
+        {TFormBorderStyle::bsDialog, biSystemMenu, true, true, false, false, false, true},
+        {TFormBorderStyle::bsSizeable, biSystemMenu | biMinimize | biMaximize, false, true, true, false, false, true},
+        {TFormBorderStyle::bsSingle, biSystemMenu | biMinimize, false, true, false, false, false, true},
     };
     for (const Case& c : cases) {
-        auto* form = new TForm(nullptr);
+        const int index = int(&c - cases);
+        TForm* form = c.Unowned ? new TDesktopOwnedForm(nullptr) : new TForm(nullptr);
         form->SetBorderStyle(c.Style);
         form->SetBorderIcons(c.Icons);
         form->SetBounds(10, 10, 240, 160);
-        form->Show();
-        QWidget* window = qt::WidgetOf(*form);
-        const int index = int(&c - cases);
-        EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.Resizable) << index;
-        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), c.Minimize) << index;
-        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), c.Maximize) << index;
-        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << index;
-        EXPECT_TRUE(window->isVisible()) << index;
-        if (!c.Resizable) {
-            form->SetBounds(10, 10, 260, 170);
-            EXPECT_EQ(window->minimumSize(), QSize(260, 170)) << "the form may still size itself";
+        auto check = [&](TCustomForm& shown) {
+            QWidget* window = qt::WidgetOf(shown);
+            EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.Resizable) << index;
+            EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), c.Minimize) << index;
+            EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), c.Maximize) << index;
+            EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << index;
+            EXPECT_EQ(window->windowType() == Qt::Dialog, c.Dialog) << index;
+            EXPECT_TRUE(window->isVisible()) << index;
+            if (!c.Resizable) {
+                shown.SetBounds(10, 10, 260, 170);
+                EXPECT_EQ(window->minimumSize(), QSize(260, 170)) << index << ": the form may still size itself";
+            }
+        };
+        if (c.Modal) {
+            ModalHookGuard guard([&](TCustomForm& modal) {
+                check(modal);
+                modal.SetModalResult(mrOk);
+            });
+            EXPECT_EQ(form->ShowModal(), mrOk) << index;
+            // Shown again without waiting, it is the window it was before.
+            form->Show();
+            EXPECT_EQ(qt::WidgetOf(*form)->windowType() == Qt::Dialog, c.Style == TFormBorderStyle::bsDialog && !c.Unowned)
+                << index;
+        } else {
+            form->Show();
+            check(*form);
         }
         form->Free();
         Application().ProcessMessages();
