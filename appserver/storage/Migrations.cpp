@@ -3,8 +3,10 @@
 #include "appserver/storage/StorageError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
-#include <regex>
+#include <optional>
+#include <utility>
 
 namespace appsv::storage {
 
@@ -337,34 +339,105 @@ std::span<const Migration> AllMigrations()
     return migrations;
 }
 
-std::string TranslateNeutralSchema(std::string_view neutral, Backend backend)
+namespace {
+
+bool IsWordChar(char c)
 {
-    bool pg = backend == Backend::PostgreSQL;
-    std::string text(neutral);
-    static const std::regex sized(R"((\w+)\s+BYTES\s*\(\s*(\w*)\s*\))");
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::size_t SkipSpaces(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    return at;
+}
+
+std::size_t WordEnd(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsWordChar(text[at]))
+        ++at;
+    return at;
+}
+
+// The size of "BYTES (size)" whose word ends at `at`, and where the form
+// ends; nothing when no parenthesis of a word follows.
+std::optional<std::pair<std::string_view, std::size_t>> ByteSize(std::string_view text, std::size_t at)
+{
+    std::size_t open = SkipSpaces(text, at);
+    if (open == text.size() || text[open] != '(')
+        return std::nullopt;
+    const std::size_t first = SkipSpaces(text, open + 1);
+    const std::size_t last = WordEnd(text, first);
+    const std::size_t close = SkipSpaces(text, last);
+    if (close == text.size() || text[close] != ')')
+        return std::nullopt;
+    return std::pair{text.substr(first, last - first), close + 1};
+}
+
+} // namespace
+
+// The schema is read word by word: a server translates it at every start,
+// and a start should cost no regular expressions.
+std::string TranslateNeutralSchema(std::string_view text, Backend backend)
+{
+    const bool pg = backend == Backend::PostgreSQL;
     std::string out;
-    auto last = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), sized), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        std::string column = m[1].str();
-        std::string size = m[2].str();
-        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) {
-            auto line = 1 + std::count(text.cbegin(), m[0].first, '\n');
-            throw StorageError(StorageErrorKind::Schema, "schema text line " + std::to_string(line) + ": BYTES size '"
-                    + size + "' of column " + column + " is not a number");
+    out.reserve(text.size() + text.size() / 2);
+    // The word before the one at hand, when only spaces stand between them:
+    // the column a sized BYTES belongs to.
+    std::string_view column;
+    std::size_t columnStart = 0, columnOut = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!IsWordChar(text[at])) {
+            if (!IsSpace(text[at]))
+                column = {};
+            out += text[at++];
+            continue;
         }
-        out.append(last, m[0].first);
-        out += column;
-        out += pg ? " bytea CHECK (octet_length(" + column + ") <= " + size + ")"
-                  : " TEXT CHECK (length(CAST(" + column + " AS BLOB)) <= " + size + ")";
-        last = m[0].second;
+        const std::size_t end = WordEnd(text, at);
+        const std::string_view word = text.substr(at, end - at);
+        const std::size_t wordOut = out.size();
+        std::size_t next = end;
+        if (word == "BYTES") {
+            const auto sized = column.empty() ? std::nullopt : ByteSize(text, end);
+            if (!sized) {
+                out += pg ? "bytea" : "TEXT";
+            } else {
+                const std::string_view size = sized->first;
+                if (size.empty() || size.find_first_not_of("0123456789") != std::string_view::npos) {
+                    const auto line = 1 + std::count(text.begin(), text.begin() + columnStart, '\n');
+                    throw StorageError(StorageErrorKind::Schema, "schema text line " + std::to_string(line)
+                            + ": BYTES size '" + std::string(size) + "' of column " + std::string(column)
+                            + " is not a number");
+                }
+                out.resize(columnOut);
+                const std::string name(column);
+                out += name;
+                out += pg ? " bytea CHECK (octet_length(" + name + ") <= " + std::string(size) + ")"
+                          : " TEXT CHECK (length(CAST(" + name + " AS BLOB)) <= " + std::string(size) + ")";
+                next = sized->second;
+            }
+        } else if (word == "SERIAL64") {
+            out += pg ? "bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+        } else if (word == "INT64") {
+            out += pg ? "bigint" : "INTEGER";
+        } else if (word == "FLOAT64") {
+            out += pg ? "double precision" : "REAL";
+        } else {
+            out += word;
+        }
+        const bool spaceFollows = next == end && next < text.size() && IsSpace(text[next]);
+        column = spaceFollows ? word : std::string_view();
+        columnStart = at;
+        columnOut = wordOut;
+        at = next;
     }
-    out.append(last, text.cend());
-    out = std::regex_replace(out, std::regex(R"(\bBYTES\b)"), pg ? "bytea" : "TEXT");
-    out = std::regex_replace(out, std::regex(R"(\bSERIAL64\b)"),
-        pg ? "bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT");
-    out = std::regex_replace(out, std::regex(R"(\bINT64\b)"), pg ? "bigint" : "INTEGER");
-    out = std::regex_replace(out, std::regex(R"(\bFLOAT64\b)"), pg ? "double precision" : "REAL");
     return out;
 }
 

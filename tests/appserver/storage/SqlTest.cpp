@@ -114,6 +114,25 @@ TEST(NeutralSchema, TranslatesTypesAndByteLimits)
     }
 }
 
+// The words are translated only where they stand alone; a size belongs to
+// the word before BYTES when spaces alone stand between them.
+TEST(NeutralSchema, TranslatesWholeWordsOnly)
+{
+    const struct {
+        const char* Neutral;
+        const char* SQLite;
+    } cases[] = {
+        {"A  BYTES ( 7 )", "A TEXT CHECK (length(CAST(A AS BLOB)) <= 7)"},
+        {"A\n    BYTES(7),B BYTES", "A TEXT CHECK (length(CAST(A AS BLOB)) <= 7),B TEXT"},
+        {"X BYTES_10, MYBYTES, INT64X", "X BYTES_10, MYBYTES, INT64X"},
+        {"(BYTES(7))", "(TEXT(7))"},
+        {"ID SERIAL64, N INT64", "ID INTEGER PRIMARY KEY AUTOINCREMENT, N INTEGER"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateNeutralSchema(c.Neutral, Backend::SQLite), c.SQLite) << c.Neutral;
+}
+
 TEST(MigrationList, VersionsRunFromOneWithoutGaps)
 {
     int expected = 1;
