@@ -21,16 +21,9 @@ PgDriverEntry ProcessPgDriver()
 
 PgDriverEntry LoadPgDriver(plat::TDynamicLibrary& module, const std::string& fileName)
 {
-    if (!module.Load(fileName))
-        throw StorageError(StorageErrorKind::Connection,
-            "the PostgreSQL driver " + fileName + " cannot be loaded: " + module.LastError());
-    auto entry = module.SymbolAs<PgDriverEntry>(kPgDriverEntry);
-    if (!entry) {
-        const std::string reason = module.LastError();
-        module.Unload();
-        throw StorageError(StorageErrorKind::Connection, "the PostgreSQL driver " + fileName + " is not usable: " + reason);
-    }
-    return entry;
+    if (const std::string why = module.LoadModule(fileName, {kPgDriverEntry}); !why.empty())
+        throw StorageError(StorageErrorKind::Connection, "the PostgreSQL driver " + fileName + " " + why);
+    return module.SymbolAs<PgDriverEntry>(kPgDriverEntry);
 }
 
 // Apart from the rest of Connection so that the driver module links the

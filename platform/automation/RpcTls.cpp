@@ -17,16 +17,9 @@ const TlsModuleEntries& ProcessTlsModule()
 
 TlsModuleEntries LoadTlsModule(TDynamicLibrary& module, const std::string& fileName)
 {
-    if (!module.Load(fileName))
-        throw ERpcError("the TLS module " + fileName + " cannot be loaded: " + module.LastError());
-    TlsModuleEntries entries{module.SymbolAs<TlsClientEntry>(kTlsClientEntry),
-                             module.SymbolAs<TlsServerEntry>(kTlsServerEntry)};
-    if (!entries.Client || !entries.Server) {
-        const std::string reason = module.LastError();
-        module.Unload();
-        throw ERpcError("the TLS module " + fileName + " is not usable: " + reason);
-    }
-    return entries;
+    if (const std::string why = module.LoadModule(fileName, {kTlsClientEntry, kTlsServerEntry}); !why.empty())
+        throw ERpcError("the TLS module " + fileName + " " + why);
+    return {module.SymbolAs<TlsClientEntry>(kTlsClientEntry), module.SymbolAs<TlsServerEntry>(kTlsServerEntry)};
 }
 
 std::unique_ptr<IRpcTlsContext> MakeTlsClientContext(const std::string& trustFile)

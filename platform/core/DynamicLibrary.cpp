@@ -72,6 +72,19 @@ void TDynamicLibrary::Unload()
     m_fileName.clear();
 }
 
+std::string TDynamicLibrary::LoadModule(const std::string& path, std::initializer_list<const char*> entries)
+{
+    if (!Load(path))
+        return "cannot be loaded: " + m_lastError;
+    for (const char* entry : entries)
+        if (!Symbol(entry)) {
+            const std::string reason = m_lastError;
+            Unload();
+            return "is not usable: " + reason;
+        }
+    return {};
+}
+
 void* TDynamicLibrary::Symbol(const char* name)
 {
     if (!m_handle) {

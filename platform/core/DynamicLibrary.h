@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace plat {
@@ -23,6 +24,11 @@ public:
     bool IsLoaded() const { return m_handle != nullptr; }
     const std::string& FileName() const { return m_fileName; }
     const std::string& LastError() const { return m_lastError; }
+
+    // For a module that must have all its entries: empty when it is loaded
+    // with every one of them, else why it cannot serve ("cannot be loaded:
+    // ..." or "is not usable: ..."), and it is unloaded.
+    std::string LoadModule(const std::string& path, std::initializer_list<const char*> entries);
 
     // nullptr with LastError() set when the library lacks the symbol.
     void* Symbol(const char* name);
