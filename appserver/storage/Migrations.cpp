@@ -341,11 +341,6 @@ std::span<const Migration> AllMigrations()
 
 namespace {
 
-bool IsWordChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 bool IsSpace(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -360,7 +355,7 @@ std::size_t SkipSpaces(std::string_view text, std::size_t at)
 
 std::size_t WordEnd(std::string_view text, std::size_t at)
 {
-    while (at < text.size() && IsWordChar(text[at]))
+    while (at < text.size() && IsSqlWordChar(text[at]))
         ++at;
     return at;
 }
@@ -394,7 +389,7 @@ std::string TranslateNeutralSchema(std::string_view text, Backend backend)
     std::string_view column;
     std::size_t columnStart = 0, columnOut = 0;
     for (std::size_t at = 0; at < text.size();) {
-        if (!IsWordChar(text[at])) {
+        if (!IsSqlWordChar(text[at])) {
             if (!IsSpace(text[at]))
                 column = {};
             out += text[at++];

@@ -11,12 +11,12 @@ const char* BackendName(Backend backend)
     return backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-namespace {
-
-bool IsWordChar(char c)
+bool IsSqlWordChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
+
+namespace {
 
 // Length of the quoted run or comment that starts at i, 0 when none starts there.
 std::size_t SkipLength(std::string_view sql, std::size_t i)
@@ -67,8 +67,8 @@ TranslatedSql TranslatePlaceholders(std::string_view sql, Backend backend)
             continue;
         }
         char c = sql[i];
-        bool afterWord = i > 0 && IsWordChar(sql[i - 1]);
-        bool nextIsWord = i + 1 < sql.size() && IsWordChar(sql[i + 1]);
+        bool afterWord = i > 0 && IsSqlWordChar(sql[i - 1]);
+        bool nextIsWord = i + 1 < sql.size() && IsSqlWordChar(sql[i + 1]);
         if (c == '?') {
             if (nextIsWord)
                 ForeignPlaceholder(sql, i); // ?NNN

@@ -10,6 +10,9 @@ enum class Backend : unsigned char { SQLite, PostgreSQL };
 
 const char* BackendName(Backend backend);
 
+// A letter, a digit or an underscore: a character of an SQL word.
+bool IsSqlWordChar(char c);
+
 class ChangeHistory;
 class DeclaredStatements;
 
