@@ -3,9 +3,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/VariantArray.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,124 +12,6 @@
 #include <utility>
 
 namespace plat {
-
-// Elements of the last dimension lie next to each other, so that a row of a
-// two-dimensional array is contiguous and Redim of the last dimension keeps
-// each row's leading elements.
-class VariantArray {
-public:
-    // The bounds are kept inline: an array of the packets costs one
-    // allocation less, and they hold one per row and field descriptor.
-    explicit VariantArray(const std::vector<ArrayBound>& bounds)
-    {
-        if (bounds.empty() || bounds.size() > m_bounds.size())
-            throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(bounds.size()));
-        std::int64_t count = 1;
-        for (const ArrayBound& b : bounds)
-            count *= CheckedCount(b.Low, b.High);
-        CheckTotal(count);
-        std::copy(bounds.begin(), bounds.end(), m_bounds.begin());
-        m_dims = static_cast<std::uint8_t>(bounds.size());
-        m_elements.resize(static_cast<size_t>(count));
-    }
-
-    int DimCount() const { return m_dims; }
-
-    const ArrayBound& Bound(int dim) const
-    {
-        if (dim < 1 || dim > DimCount())
-            throw EVariantError("Variant array has no dimension " + std::to_string(dim));
-        return m_bounds[static_cast<size_t>(dim - 1)];
-    }
-
-    Variant& Element(int i)
-    {
-        RequireDims(1);
-        return m_elements[Offset(m_bounds[0], i)];
-    }
-
-    Variant& Element(int i, int j)
-    {
-        RequireDims(2);
-        return m_elements[Offset(m_bounds[0], i) * static_cast<size_t>(m_bounds[1].Count()) + Offset(m_bounds[1], j)];
-    }
-
-    void Redim(int newHigh)
-    {
-        ArrayBound& last = m_bounds[m_dims - 1];
-        const auto rows = static_cast<size_t>(m_dims == 2 ? m_bounds[0].Count() : 1);
-        const std::int64_t count = CheckedCount(last.Low, newHigh);
-        CheckTotal(count * static_cast<std::int64_t>(rows));
-        const auto oldCount = static_cast<size_t>(last.Count());
-        const auto newCount = static_cast<size_t>(count);
-        std::vector<Variant> resized(rows * newCount);
-        const size_t kept = std::min(oldCount, newCount);
-        for (size_t r = 0; r < rows; ++r) {
-            for (size_t c = 0; c < kept; ++c)
-                resized[r * newCount + c] = std::move(m_elements[r * oldCount + c]);
-        }
-        m_elements = std::move(resized);
-        last.High = newHigh;
-    }
-
-    bool operator==(const VariantArray& other) const
-    {
-        if (m_dims != other.m_dims)
-            return false;
-        for (size_t d = 0; d < m_dims; ++d) {
-            if (m_bounds[d].Low != other.m_bounds[d].Low || m_bounds[d].High != other.m_bounds[d].High)
-                return false;
-        }
-        return m_elements == other.m_elements;
-    }
-
-    std::string DescribeBounds() const
-    {
-        std::string text = "[";
-        for (size_t d = 0; d < m_dims; ++d) {
-            if (d > 0)
-                text += ", ";
-            text += std::to_string(m_bounds[d].Low) + ".." + std::to_string(m_bounds[d].High);
-        }
-        return text + "]";
-    }
-
-private:
-    // Far more than any call carries; bounds beyond it are corrupt, and
-    // would otherwise ask for gigabytes.
-    static constexpr std::int64_t MaxElements = std::int64_t(1) << 24;
-
-    static std::int64_t CheckedCount(int low, int high)
-    {
-        const std::int64_t count = std::int64_t(high) - low + 1;
-        if (count < 0)
-            throw EVariantError("Invalid variant array bounds [" + std::to_string(low) + ".." + std::to_string(high) + "]");
-        return count;
-    }
-
-    static void CheckTotal(std::int64_t count)
-    {
-        if (count > MaxElements)
-            throw EVariantError("Variant array of " + std::to_string(count) + " elements is too large");
-    }
-
-    void RequireDims(int dims) const
-    {
-        if (DimCount() != dims)
-            throw EVariantError("Variant array has " + std::to_string(DimCount()) + " dimension(s), indexed with " + std::to_string(dims));
-    }
-
-    static size_t Offset(const ArrayBound& bound, int index)
-    {
-        if (index < bound.Low || index > bound.High)
-            throw EVariantError("Variant array index " + std::to_string(index) + " out of bounds [" + std::to_string(bound.Low) + ".." + std::to_string(bound.High) + "]");
-        return static_cast<size_t>(index - bound.Low);
-    }
-
-    std::array<ArrayBound, 2> m_bounds{};
-    std::uint8_t m_dims = 0;
-    std::vector<Variant> m_elements;
-};
 
 namespace {
 
@@ -248,13 +129,17 @@ Variant& Variant::operator=(Variant&& other) noexcept
 // Both take over into a variant that holds nothing (fresh or just Reset).
 void Variant::MoveFrom(Variant& other) noexcept
 {
+    m_type = other.m_type;
     switch (other.m_type) {
     case VarType::String: new (&m_text) VariantText(std::move(other.m_text)); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(std::move(other.m_dispatch)); break;
-    case VarType::Array: m_array = std::exchange(other.m_array, nullptr); break;
+    case VarType::Array:
+        // The block changes hands; `other` must not release it.
+        m_array = other.m_array;
+        other.m_type = VarType::Empty;
+        break;
     default: CopyPlain(other); break;
     }
-    m_type = other.m_type;
     other.Reset();
 }
 
@@ -263,7 +148,10 @@ void Variant::CopyFrom(const Variant& other)
     switch (other.m_type) {
     case VarType::String: new (&m_text) VariantText(other.m_text); break;
     case VarType::Dispatch: new (&m_dispatch) DispatchRef(other.m_dispatch); break;
-    case VarType::Array: m_array = new VariantArray(*other.m_array); break;
+    case VarType::Array:
+        m_array = other.m_array;
+        m_array->AddRef();
+        break;
     default: CopyPlain(other); break;
     }
     m_type = other.m_type;
@@ -286,7 +174,7 @@ void Variant::Reset() noexcept
     switch (m_type) {
     case VarType::String: std::destroy_at(&m_text); break;
     case VarType::Dispatch: std::destroy_at(&m_dispatch); break;
-    case VarType::Array: delete m_array; break;
+    case VarType::Array: m_array->Release(); break;
     default: break;
     }
     m_type = VarType::Empty;
@@ -311,7 +199,7 @@ Variant Variant::FromDate(double days)
 Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
 {
     Variant v;
-    v.m_array = std::make_unique<VariantArray>(bounds).release();
+    v.m_array = VariantArray::Create(bounds);
     v.m_type = VarType::Array;
     return v;
 }
@@ -489,6 +377,11 @@ VariantArray& Variant::Array()
     Variant& v = Deref();
     if (v.m_type != VarType::Array)
         throw EVariantError(std::string("Variant of type (") + TypeName(v.m_type) + ") is not an array");
+    if (v.m_array->Shared()) {
+        VariantArray* own = v.m_array->Clone();
+        v.m_array->Release();
+        v.m_array = own;
+    }
     return *v.m_array;
 }
 
@@ -512,7 +405,8 @@ ArrayBound Variant::Bounds(int dim) const
 
 void Variant::Redim(int newHigh)
 {
-    Array().Redim(newHigh);
+    VariantArray& own = Array();
+    Deref().m_array = own.Redimmed(newHigh);
 }
 
 Variant& Variant::At(int i)
@@ -522,7 +416,7 @@ Variant& Variant::At(int i)
 
 const Variant& Variant::At(int i) const
 {
-    return const_cast<VariantArray&>(Array()).Element(i);
+    return Array().Element(i);
 }
 
 Variant& Variant::At(int i, int j)
@@ -532,7 +426,7 @@ Variant& Variant::At(int i, int j)
 
 const Variant& Variant::At(int i, int j) const
 {
-    return const_cast<VariantArray&>(Array()).Element(i, j);
+    return Array().Element(i, j);
 }
 
 bool Variant::operator==(const Variant& other) const

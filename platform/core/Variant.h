@@ -35,7 +35,10 @@ struct ArrayBound {
 };
 
 // A tagged value as it crosses to the host, its services and the application
-// server. Arrays have value semantics: copying a variant copies its array.
+// server. Arrays have value semantics: a copy shares its array's elements
+// until either side writes to one (At or Redim of a variant that is not
+// const), which gives that side elements of its own. A reference to an
+// element is therefore valid for writing only until its variant is copied.
 class Variant {
 public:
     Variant();
@@ -128,7 +131,7 @@ private:
         double m_float;
         VariantText m_text;
         DispatchRef m_dispatch;
-        VariantArray* m_array; // owned
+        VariantArray* m_array; // shared with copies until written
         Variant* m_ref;
     };
 };

@@ -131,7 +131,8 @@ const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& 
 
 Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields)
 {
-    return const_cast<Variant&>(ReadDataPacket(static_cast<const Variant&>(packet), fields));
+    ReadDataPacket(static_cast<const Variant&>(packet), fields);
+    return packet.At(2); // a shared packet gets rows of its own here, before the caller takes them apart
 }
 
 Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows)

@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace plat;
@@ -78,6 +79,32 @@ TEST(VariantArray, CopiesAreDeep)
     EXPECT_FALSE(copy == outer);
     copy = outer;
     EXPECT_TRUE(copy == outer);
+}
+
+// Copies share their elements until one side writes; each write must leave
+// every other copy as it was, at any depth and through every way of writing.
+TEST(VariantArray, CopiesStayApartWhicheverSideWrites)
+{
+    const Variant pristine = Variant::ArrayOf({Variant::ArrayOf({"x", 1}), 5});
+    const std::vector<std::pair<const char*, void (*)(Variant&)>> writes = {
+        {"element", [](Variant& v) { v.At(1) = 6; }},
+        {"nested element", [](Variant& v) { v.At(0).At(0) = "changed"; }},
+        {"element moved out", [](Variant& v) { Variant taken = std::move(v.At(0)); }},
+        {"nested redim", [](Variant& v) { v.At(0).Redim(0); }},
+        {"redim", [](Variant& v) { v.Redim(3); }},
+        {"by reference", [](Variant& v) { Variant::Ref(v).At(0).At(1) = 2; }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        Variant original = pristine;
+        Variant copy = original;
+        write(original);
+        EXPECT_EQ(copy, pristine);
+        EXPECT_FALSE(original == pristine);
+        write(copy);
+        EXPECT_EQ(copy, original);
+        EXPECT_EQ(pristine.At(0).At(0).AsString(), "x");
+    }
 }
 
 TEST(VariantArray, AVariantTakesAnElementOfItsOwnArray)
