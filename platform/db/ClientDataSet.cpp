@@ -184,6 +184,7 @@ void TClientDataSet::InternalOpen()
             Variant packet = m_localData;
             Variant& rows = ReadDataPacket(packet, fields);
             FieldDefs().Assign(DefsFromPacket(fields));
+            m_deltaFields = packet.At(1);
             LoadRows(*store, rows, FieldDefs().All());
             m_allFetched = true;
         } else if (!m_providerName.empty()) {
@@ -230,10 +231,12 @@ void TClientDataSet::Fetch(int count, bool reset)
     std::vector<TPacketField> fields;
     Variant& rows = ReadDataPacket(packet, fields);
     std::vector<TFieldDef> defs = DefsFromPacket(fields);
-    if (reset && !Active())
+    if (reset && !Active()) {
         FieldDefs().Assign(std::move(defs));
-    else if (defs.size() != FieldDefs().All().size())
+        m_deltaFields = std::move(packet.At(1));
+    } else if (defs.size() != FieldDefs().All().size()) {
         DatabaseError("The provider '" + m_providerName + "' answered other fields than before");
+    }
     LoadRows(*m_store, rows, FieldDefs().All());
     m_ownerData = ownerData;
     m_allFetched = count < 0 || recsOut.AsInt() < count;
@@ -554,7 +557,15 @@ Variant TClientDataSet::Delta() const
 {
     CheckActive();
     Variant rows = m_store ? BuildDeltaRows(*m_store, FieldDefs().All()) : MakeList(0);
-    return MakeDeltaPacket(PacketFromDefs(FieldDefs().All()), std::move(rows));
+    return MakeDeltaPacket(DeltaFields(), std::move(rows));
+}
+
+const Variant& TClientDataSet::DeltaFields() const
+{
+    const std::vector<TPacketField> fields = PacketFromDefs(FieldDefs().All());
+    if (!EncodesFields(m_deltaFields, fields))
+        m_deltaFields = EncodeFields(fields);
+    return m_deltaFields;
 }
 
 int TClientDataSet::ChangeCount() const

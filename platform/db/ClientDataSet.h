@@ -118,6 +118,8 @@ private:
     TClientDataSet* Master() const;
     int NextRowId();
     Variant CallServer(const std::string& member, std::vector<Variant> args);
+    // The field descriptors of every delta, encoded again only when the field definitions changed.
+    const Variant& DeltaFields() const;
     void Fetch(int count, bool reset);
     // Takes the values out of rows.
     void LoadRows(TRowStore& store, Variant& rows, const std::vector<TFieldDef>& defs);
@@ -152,6 +154,10 @@ private:
     bool m_storeDefs = false;
     std::vector<IndexKey> m_index;
     Variant m_localData;
+    // Kept from the packet that defined the fields (the provider's
+    // descriptors, where they describe the definitions as a delta does) or
+    // made at the first delta; every delta shares it.
+    mutable Variant m_deltaFields;
 
     std::unique_ptr<TRowStore> m_ownStore;
     TRowStore* m_store = nullptr; // the own store, or the master row's detail store

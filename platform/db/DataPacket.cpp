@@ -27,11 +27,11 @@ void RequireTag(const Variant& packet, const char* tag)
         Malformed("is " + first.Describe() + ", not the tag \"" + tag + "\"", "element 0");
 }
 
-Variant MakePacket(const char* tag, const std::vector<TPacketField>& fields, Variant rows)
+Variant MakePacket(const char* tag, Variant descriptors, Variant rows)
 {
     Variant packet = MakeList(3);
     packet.At(0) = tag;
-    packet.At(1) = EncodeFields(fields);
+    packet.At(1) = std::move(descriptors);
     packet.At(2) = std::move(rows);
     return packet;
 }
@@ -54,6 +54,14 @@ Variant EncodeField(const TPacketField& field)
     if (!field.Children.empty())
         descriptor.At(4) = EncodeFields(field.Children);
     return descriptor;
+}
+
+bool EncodesField(const Variant& descriptor, const TPacketField& field)
+{
+    return ListCount(descriptor) == 5 && descriptor.At(0) == Variant(std::string_view(field.Name))
+           && descriptor.At(1) == Variant(FieldTypeName(field.DataType)) && descriptor.At(2) == Variant(field.Size)
+           && descriptor.At(3) == Variant(field.Flags)
+           && (field.Children.empty() ? descriptor.At(4).IsEmpty() : EncodesFields(descriptor.At(4), field.Children));
 }
 
 TPacketField DecodeField(const Variant& descriptor, const std::string& where)
@@ -102,6 +110,17 @@ Variant EncodeFields(const std::vector<TPacketField>& fields)
     return list;
 }
 
+bool EncodesFields(const Variant& descriptors, const std::vector<TPacketField>& fields)
+{
+    if (ListCount(descriptors) != static_cast<int>(fields.size()) || !IsList(descriptors))
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!EncodesField(descriptors.At(static_cast<int>(i)), fields[i]))
+            return false;
+    }
+    return true;
+}
+
 std::vector<TPacketField> DecodeFields(const Variant& descriptors)
 {
     RequireList(descriptors, "field descriptors");
@@ -114,7 +133,7 @@ std::vector<TPacketField> DecodeFields(const Variant& descriptors)
 
 Variant MakeDataPacket(const std::vector<TPacketField>& fields, Variant rows)
 {
-    return MakePacket(kDataPacketTag, fields, std::move(rows));
+    return MakePacket(kDataPacketTag, EncodeFields(fields), std::move(rows));
 }
 
 const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& fields)
@@ -135,9 +154,9 @@ Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields)
     return packet.At(2); // a shared packet gets rows of its own here, before the caller takes them apart
 }
 
-Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows)
+Variant MakeDeltaPacket(Variant descriptors, Variant deltaRows)
 {
-    return MakePacket(kDeltaPacketTag, fields, std::move(deltaRows));
+    return MakePacket(kDeltaPacketTag, std::move(descriptors), std::move(deltaRows));
 }
 
 const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields)

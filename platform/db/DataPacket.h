@@ -47,6 +47,9 @@ struct TReconcileInfo {
 };
 
 Variant EncodeFields(const std::vector<TPacketField>& fields);
+// Whether descriptors are exactly what EncodeFields(fields) gives, so that a
+// list encoded once may stand for the fields again.
+bool EncodesFields(const Variant& descriptors, const std::vector<TPacketField>& fields);
 // Raises EDatabaseError naming the element that is malformed.
 std::vector<TPacketField> DecodeFields(const Variant& descriptors);
 
@@ -62,7 +65,8 @@ const Variant& ReadDataPacket(const Variant& packet, std::vector<TPacketField>& 
 // The same for a packet whose rows the caller takes apart.
 Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields);
 
-Variant MakeDeltaPacket(const std::vector<TPacketField>& fields, Variant deltaRows);
+// The descriptors as EncodeFields gives them; a kept list goes in shared, uncopied.
+Variant MakeDeltaPacket(Variant descriptors, Variant deltaRows);
 const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields);
 Variant EncodeDeltaRow(int rowId, TUpdateStatus status, Variant oldValues, Variant newValues);
 // The view refers into row, which must outlive it.

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "platform/automation/OleCall.h"
 #include "platform/db/FieldClasses.h"
 #include "platform/db/WwClientDataSet.h"
 #include "platform/rtti/ClassRegistry.h"
@@ -216,6 +217,99 @@ TEST_F(ClientDataSets, ProviderFailureLeavesTheChangeLogIntact)
     EXPECT_EQ(ServerName(1), "peach");
 }
 
+// Writes over the field descriptors of the deltas it is handed while told
+// to, as a callee may write to its arguments, before the host sees the call.
+class ScribblingServer : public IDispatch {
+public:
+    explicit ScribblingServer(DispatchRef host)
+        : m_host(std::move(host))
+    {
+    }
+    Variant Invoke(const std::string& member, DispatchKind kind, std::vector<Variant>& args) override
+    {
+        if (Scribble && member == "AS_ApplyUpdates")
+            args[1].At(1).At(0).At(0) = "SCRIBBLED";
+        return m_host->Invoke(member, kind, args);
+    }
+    bool Scribble = false;
+
+private:
+    DispatchRef m_host;
+};
+
+TEST_F(ClientDataSets, ACalleeWritingToTheDeltaLeavesTheDataSetsOwn)
+{
+    auto scribbler = std::make_shared<ScribblingServer>(host);
+    connection->SetServerObject(scribbler);
+    cds->Open();
+    Rename(2, "peach");
+    const Variant delta = cds->Delta();
+    scribbler->Scribble = true;
+    EXPECT_THROW(cds->ApplyUpdates(0), EDatabaseError); // the provider refuses the scribbled fields
+    EXPECT_EQ(cds->ChangeCount(), 1);
+    EXPECT_EQ(cds->Delta(), delta);
+    scribbler->Scribble = false;
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(ServerName(1), "peach");
+}
+
+TEST_F(ClientDataSets, ADeltaAppliedAgainIsRefusedAsChangedSinceRead)
+{
+    cds->Open();
+    Rename(2, "peach");
+    const Variant delta = cds->Delta();
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    Rename(2, "plum");
+    Variant errorCount(0);
+    Variant ownerData;
+    const Variant errors = CallMethod(Variant(DispatchRef(host)), "AS_ApplyUpdates",
+                                      {Variant("pvdMain"), delta, Variant(-1), Variant::Ref(errorCount), Variant::Ref(ownerData)});
+    ASSERT_EQ(errorCount.AsInt(), 1);
+    EXPECT_EQ(DecodeReconcileList(errors).front().ErrorCode, 10259);
+    EXPECT_EQ(ServerName(1), "peach");
+    EXPECT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(ServerName(1), "plum");
+}
+
+// The descriptors every delta carries are kept between applies; they must
+// describe the dataset's fields as they are at each delta.
+TEST_F(ClientDataSets, DeltaFieldsFollowTheFieldDefinitions)
+{
+    const auto deltaFields = [&] {
+        std::vector<TPacketField> fields;
+        ReadDeltaPacket(cds->Delta(), fields);
+        std::vector<std::string> described;
+        for (const TPacketField& field : fields)
+            described.push_back(field.Name + ":" + FieldTypeName(field.DataType) + ":" + std::to_string(field.Size) + ":"
+                                + std::to_string(field.Flags));
+        return described;
+    };
+    auto hiding = std::make_shared<TMemoryProvider>(std::vector<TPacketField>{
+        {"ID", ftInteger, 0, pfInKey | pfHidden, {}},
+        {"NOTE", ftString, 8, 0, {}},
+    });
+    hiding->AddRow({1, "one"});
+    host->AddProvider("pvdHiding", hiding);
+
+    cds->Open();
+    EXPECT_EQ(deltaFields(), (Names{"ID:Integer:0:5", "NAME:String:10:0", "GRP:String:2:0", "QTY:Float:0:0"}));
+    cds->Close();
+    cds->SetProviderName("pvdHiding");
+    cds->Open();
+    EXPECT_EQ(deltaFields(), (Names{"ID:Integer:0:4", "NOTE:String:8:0"})); // a delta names no hidden field
+    cds->Close();
+    cds->SetProviderName("");
+    cds->FieldDefs().Clear();
+    cds->FieldDefs().Add("CODE", ftString, 4, true);
+    cds->CreateDataSet();
+    EXPECT_EQ(deltaFields(), (Names{"CODE:String:4:1"}));
+    const Variant packet = cds->Data();
+    cds->FieldDefs().Add("QTY", ftInteger);
+    EXPECT_EQ(deltaFields(), (Names{"CODE:String:4:1", "QTY:Integer:0:0"}));
+    cds->SetData(packet);
+    EXPECT_EQ(deltaFields(), (Names{"CODE:String:4:1"}));
+}
+
 struct Refusal {
     int Code = 0;
     std::string Message;
@@ -404,6 +498,11 @@ TEST_F(ClientDataSets, DataPacketsRoundTrip)
     copy.SetData(cds->Data());
     EXPECT_EQ(Column(copy), (Names{"apple", "peach", "fig", "kiwi", "lime"}));
     EXPECT_EQ(copy.ChangeCount(), 0);
+    const Variant packet = copy.Data();
+    Variant taken = packet;
+    std::vector<TPacketField> fields;
+    ReadDataPacket(taken, fields).At(0) = Variant(); // taking a copy apart leaves the packet whole
+    EXPECT_EQ(ListCount(packet.At(2).At(0)), 4);
     EXPECT_THROW(copy.SetData(Variant::ArrayOf({Variant("QVXDATA0"), Variant(), Variant()})), EDatabaseError);
     EXPECT_FALSE(copy.Active());
 }
