@@ -67,7 +67,7 @@ public:
             PackWord(m_packer, kWireDate, std::bit_cast<std::uint64_t>(value.AsDate()));
             break;
         case VarType::String: {
-            const std::string text = value.AsString();
+            const std::string_view text = value.StringView();
             m_packer.pack_str(static_cast<std::uint32_t>(text.size()));
             m_packer.pack_str_body(text.data(), static_cast<std::uint32_t>(text.size()));
             break;
@@ -166,11 +166,11 @@ public:
             return Variant(item.Float);
         case WireItem::Kind::Str:
         case WireItem::Kind::Bin:
-            return Variant(std::string(item.Bytes));
+            return Variant(item.Bytes);
         case WireItem::Kind::Ext:
             return UnpackExt(item);
         case WireItem::Kind::Array:
-            return UnpackItems(reader, {ArrayBound{0, static_cast<int>(item.Count) - 1}}, depth);
+            return UnpackItems(reader, Variant::CreateList(static_cast<int>(item.Count)), depth);
         case WireItem::Kind::Map:
             return UnpackBoundedArray(reader, item.Count, depth);
         }
@@ -221,17 +221,17 @@ private:
         return Variant(word == 0 ? DispatchRef() : m_mapper.IdToObject(word));
     }
 
-    // The elements follow at the reader's position, row by row.
-    Variant UnpackItems(WireReader& reader, std::vector<ArrayBound> bounds, int depth)
+    // The elements of the array follow at the reader's position, row by row.
+    Variant UnpackItems(WireReader& reader, Variant array, int depth)
     {
-        Variant array = Variant::CreateArray(bounds);
-        const ArrayBound first = bounds[0];
-        const ArrayBound second = bounds.size() == 2 ? bounds.back() : ArrayBound{0, 0};
+        const bool twoDims = array.DimCount() == 2;
+        const ArrayBound first = array.Bounds(1);
+        const ArrayBound second = twoDims ? array.Bounds(2) : ArrayBound{0, 0};
         std::uint32_t k = 0;
         for (int i = first.Low; i <= first.High; ++i) {
             for (int j = second.Low; j <= second.High; ++j, ++k) {
                 const Within at(m_path, Step{nullptr, k});
-                (bounds.size() == 2 ? array.At(i, j) : array.At(i)) = Unpack(reader, depth + 1);
+                (twoDims ? array.At(i, j) : array.At(i)) = Unpack(reader, depth + 1);
             }
         }
         return array;
@@ -267,7 +267,7 @@ private:
         const WireItem header = items.Next();
         if (header.Type != WireItem::Kind::Array || header.Count != count)
             Fail("expected an array of " + std::to_string(count) + " elements");
-        return UnpackItems(items, std::move(bounds), depth);
+        return UnpackItems(items, Variant::CreateArray(std::move(bounds)), depth);
     }
 
     std::vector<ArrayBound> ReadBounds(WireReader& reader)

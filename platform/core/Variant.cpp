@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 
 namespace plat {
@@ -204,6 +205,15 @@ Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
     return v;
 }
 
+Variant Variant::CreateList(int count)
+{
+    Variant v;
+    const ArrayBound bound{0, count - 1};
+    v.m_array = VariantArray::Create(std::span(&bound, 1));
+    v.m_type = VarType::Array;
+    return v;
+}
+
 Variant Variant::ArrayOf(std::initializer_list<Variant> elements)
 {
     return ArrayOf(std::vector<Variant>(elements));
@@ -211,7 +221,7 @@ Variant Variant::ArrayOf(std::initializer_list<Variant> elements)
 
 Variant Variant::ArrayOf(std::vector<Variant> elements)
 {
-    Variant v = CreateArray({ArrayBound{0, static_cast<int>(elements.size()) - 1}});
+    Variant v = CreateList(static_cast<int>(elements.size()));
     for (size_t i = 0; i < elements.size(); ++i)
         v.At(static_cast<int>(i)) = std::move(elements[i]);
     return v;
@@ -254,6 +264,14 @@ std::string Variant::AsString() const
     default:
         CannotConvert(v.m_type, "String");
     }
+}
+
+std::string_view Variant::StringView() const
+{
+    const Variant& v = Deref();
+    if (v.m_type != VarType::String)
+        throw EVariantError(std::string("Variant of type (") + TypeName(v.m_type) + ") holds no text");
+    return v.m_text.View();
 }
 
 std::int64_t Variant::AsInteger() const

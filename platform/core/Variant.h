@@ -63,6 +63,8 @@ public:
     static Variant FromDate(double days);
     // An array with the given bounds per dimension (one or two), every element empty.
     static Variant CreateArray(std::vector<ArrayBound> bounds);
+    // A one-dimensional array [0..count-1], every element empty.
+    static Variant CreateList(int count);
     // A one-dimensional array [0..n-1] of the given elements.
     static Variant ArrayOf(std::initializer_list<Variant> elements);
     static Variant ArrayOf(std::vector<Variant> elements);
@@ -85,6 +87,9 @@ public:
     // Conversions. Empty converts to "" / 0 / false; a text that is not a
     // number, null, arrays and dispatch references raise EConvertError.
     std::string AsString() const;
+    // The bytes of a String variant where they lie, valid while it holds
+    // them; raises EVariantError for any other type.
+    std::string_view StringView() const;
     std::int64_t AsInteger() const;
     int AsInt() const;
     double AsFloat() const;

@@ -46,7 +46,7 @@ VariantArray* VariantArray::Allocate(const std::array<ArrayBound, 2>& bounds, st
     return array;
 }
 
-VariantArray* VariantArray::Create(const std::vector<ArrayBound>& bounds)
+VariantArray* VariantArray::Create(std::span<const ArrayBound> bounds)
 {
     if (bounds.empty() || bounds.size() > 2)
         throw EVariantError("Variant array must have one or two dimensions, not " + std::to_string(bounds.size()));

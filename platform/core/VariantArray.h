@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace plat {
 
@@ -22,7 +22,7 @@ namespace plat {
 class alignas(Variant) VariantArray {
 public:
     // A block with the given bounds, every element empty; one reference.
-    static VariantArray* Create(const std::vector<ArrayBound>& bounds);
+    static VariantArray* Create(std::span<const ArrayBound> bounds);
     // A block of its own for a variant that is about to write (one reference).
     VariantArray* Clone() const;
     // The same elements under a last dimension ending at newHigh, those past

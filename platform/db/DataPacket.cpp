@@ -64,21 +64,25 @@ bool EncodesField(const Variant& descriptor, const TPacketField& field)
            && (field.Children.empty() ? descriptor.At(4).IsEmpty() : EncodesFields(descriptor.At(4), field.Children));
 }
 
-TPacketField DecodeField(const Variant& descriptor, const std::string& where)
+// The place is named only when something is wrong there: a delta's
+// descriptors are read at every apply.
+TPacketField DecodeField(const Variant& descriptor, int index)
 {
-    RequireList(descriptor, where);
+    const auto where = [index] { return "field descriptor " + std::to_string(index); };
+    if (!IsList(descriptor))
+        Malformed("is not a list (" + descriptor.Describe() + ")", where());
     if (ListCount(descriptor) != 5)
-        Malformed("has " + std::to_string(ListCount(descriptor)) + " elements instead of 5", where);
+        Malformed("has " + std::to_string(ListCount(descriptor)) + " elements instead of 5", where());
     TPacketField field;
-    if (descriptor.At(0).Type() != VarType::String || descriptor.At(0).AsString().empty())
-        Malformed("has no field name (" + descriptor.At(0).Describe() + ")", where);
-    field.Name = descriptor.At(0).AsString();
+    if (descriptor.At(0).Type() != VarType::String || descriptor.At(0).StringView().empty())
+        Malformed("has no field name (" + descriptor.At(0).Describe() + ")", where());
+    field.Name = descriptor.At(0).StringView();
     try {
         field.DataType = FieldTypeFromName(descriptor.At(1).AsString());
         field.Size = descriptor.At(2).AsInt();
         field.Flags = descriptor.At(3).AsInt();
     } catch (const Exception& e) {
-        Malformed("(field " + field.Name + "): " + e.Message(), where);
+        Malformed("(field " + field.Name + "): " + e.Message(), where());
     }
     if (field.DataType == ftDataSet || !descriptor.At(4).IsClear())
         field.Children = DecodeFields(descriptor.At(4));
@@ -89,7 +93,7 @@ TPacketField DecodeField(const Variant& descriptor, const std::string& where)
 
 Variant MakeList(int count)
 {
-    return Variant::CreateArray({ArrayBound{0, count - 1}});
+    return Variant::CreateList(count);
 }
 
 bool IsList(const Variant& value)
@@ -99,7 +103,11 @@ bool IsList(const Variant& value)
 
 int ListCount(const Variant& list)
 {
-    return IsList(list) ? list.Bounds(1).Count() : 0;
+    // Asks for the bounds once: packets are read list by list.
+    if (!list.IsArray() || list.DimCount() != 1)
+        return 0;
+    const ArrayBound bounds = list.Bounds(1);
+    return bounds.Low == 0 ? bounds.Count() : 0;
 }
 
 Variant EncodeFields(const std::vector<TPacketField>& fields)
@@ -127,7 +135,7 @@ std::vector<TPacketField> DecodeFields(const Variant& descriptors)
     std::vector<TPacketField> fields;
     fields.reserve(static_cast<size_t>(ListCount(descriptors)));
     for (int i = 0; i < ListCount(descriptors); ++i)
-        fields.push_back(DecodeField(descriptors.At(i), "field descriptor " + std::to_string(i)));
+        fields.push_back(DecodeField(descriptors.At(i), i));
     return fields;
 }
 

@@ -25,6 +25,11 @@ const char* FieldTypeName(TFieldType type)
 
 TFieldType FieldTypeFromName(std::string_view name)
 {
+    // Packets spell the names as FieldTypeName does; any other case is rare.
+    for (size_t i = 1; i < kFieldTypeNames.size(); ++i) {
+        if (name == kFieldTypeNames[i])
+            return static_cast<TFieldType>(i);
+    }
     for (size_t i = 1; i < kFieldTypeNames.size(); ++i) {
         if (SameText(name, kFieldTypeNames[i]))
             return static_cast<TFieldType>(i);

@@ -167,6 +167,16 @@ TEST(VariantConversion, ToText)
         EXPECT_EQ(c.Value.AsString(), c.Text) << c.Value.Describe();
 }
 
+// The wire and the packets read texts in place; a view never converts.
+TEST(VariantConversion, StringViewIsForTextsOnly)
+{
+    Variant longText(std::string(40, 'x'));
+    EXPECT_EQ(Variant("short").StringView(), "short");
+    EXPECT_EQ(Variant::Ref(longText).StringView(), std::string(40, 'x'));
+    for (const Variant& other : {Variant(), Variant::Null(), Variant(42), Variant::ArrayOf({"text"})})
+        EXPECT_THROW(other.StringView(), EVariantError) << other.Describe();
+}
+
 TEST(VariantConversion, TextToNumbersTrimsAndRejects)
 {
     EXPECT_EQ(Variant(" 12 ").AsInt(), 12);
