@@ -56,11 +56,22 @@ Variant EncodeField(const TPacketField& field)
     return descriptor;
 }
 
+bool IsText(const Variant& value, std::string_view text)
+{
+    return value.Type() == VarType::String && value.StringView() == text;
+}
+
+bool IsInteger(const Variant& value, int number)
+{
+    return value.Type() == VarType::Integer && value.AsInteger() == number;
+}
+
+// Compares in place, making no variant: a kept list is checked at every delta.
 bool EncodesField(const Variant& descriptor, const TPacketField& field)
 {
-    return ListCount(descriptor) == 5 && descriptor.At(0) == Variant(std::string_view(field.Name))
-           && descriptor.At(1) == Variant(FieldTypeName(field.DataType)) && descriptor.At(2) == Variant(field.Size)
-           && descriptor.At(3) == Variant(field.Flags)
+    return ListCount(descriptor) == 5 && IsText(descriptor.At(0), field.Name)
+           && IsText(descriptor.At(1), FieldTypeName(field.DataType)) && IsInteger(descriptor.At(2), field.Size)
+           && IsInteger(descriptor.At(3), field.Flags)
            && (field.Children.empty() ? descriptor.At(4).IsEmpty() : EncodesFields(descriptor.At(4), field.Children));
 }
 
