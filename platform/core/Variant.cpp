@@ -117,13 +117,19 @@ Variant& Variant::operator=(const Variant& other)
 
 Variant& Variant::operator=(Variant&& other) noexcept
 {
-    if (this != &other) {
-        // `other` may be an element of this variant's own array, which
-        // Reset destroys: take its value out first.
-        Variant taken(std::move(other));
-        Reset();
-        MoveFrom(taken);
+    if (this == &other)
+        return *this;
+    if (m_type != VarType::String && m_type != VarType::Dispatch && m_type != VarType::Array) {
+        // Nothing of ours to destroy, and no array `other` could lie in:
+        // the common case of filling a fresh element.
+        MoveFrom(other);
+        return *this;
     }
+    // `other` may be an element of this variant's own array, which Reset
+    // destroys: take its value out first.
+    Variant taken(std::move(other));
+    Reset();
+    MoveFrom(taken);
     return *this;
 }
 
