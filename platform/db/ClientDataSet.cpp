@@ -57,6 +57,15 @@ std::vector<std::string> SplitFieldNames(const std::string& names)
     return parts;
 }
 
+// The open client dataset a field shows its detail rows in, else nullptr.
+// Only a dataset field is cast: every apply asks this of every field.
+TClientDataSet* OpenNestedDataSet(TField* field)
+{
+    auto* setField = field->DataType() == ftDataSet ? dynamic_cast<TDataSetField*>(field) : nullptr;
+    auto* nested = setField ? dynamic_cast<TClientDataSet*>(setField->NestedDataSet()) : nullptr;
+    return nested && nested->Active() ? nested : nullptr;
+}
+
 } // namespace
 
 const TClassInfo& TClientDataSet::StaticClass()
@@ -590,8 +599,7 @@ void TClientDataSet::FinishPendingEdits(bool post)
             Cancel();
     }
     for (int i = 0; i < FieldCount(); ++i) {
-        auto* field = dynamic_cast<TDataSetField*>(Fields(i));
-        if (auto* nested = field ? dynamic_cast<TClientDataSet*>(field->NestedDataSet()) : nullptr; nested && nested->Active())
+        if (TClientDataSet* nested = OpenNestedDataSet(Fields(i)))
             nested->FinishPendingEdits(post);
     }
 }
@@ -733,8 +741,7 @@ TClientDataSet* TClientDataSet::DataSetShowing(const TRowStore& store)
     if (m_store == &store)
         return this;
     for (int i = 0; i < FieldCount(); ++i) {
-        auto* field = dynamic_cast<TDataSetField*>(Fields(i));
-        if (auto* nested = field ? dynamic_cast<TClientDataSet*>(field->NestedDataSet()) : nullptr; nested && nested->Active()) {
+        if (TClientDataSet* nested = OpenNestedDataSet(Fields(i))) {
             if (TClientDataSet* showing = nested->DataSetShowing(store))
                 return showing;
         }
