@@ -241,16 +241,6 @@ Variant Variant::Ref(Variant& target)
     return v;
 }
 
-Variant& Variant::Deref()
-{
-    return m_type == VarType::ByRef ? *m_ref : *this;
-}
-
-const Variant& Variant::Deref() const
-{
-    return m_type == VarType::ByRef ? *m_ref : *this;
-}
-
 std::string Variant::AsString() const
 {
     const Variant& v = Deref();

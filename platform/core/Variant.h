@@ -81,8 +81,9 @@ public:
     bool IsClear() const { return m_type == VarType::Empty || m_type == VarType::Null; }
 
     // The variable a by-reference variant refers to; any other variant is itself.
-    Variant& Deref();
-    const Variant& Deref() const;
+    // Inline: every accessor and conversion begins here.
+    Variant& Deref() { return m_type == VarType::ByRef ? *m_ref : *this; }
+    const Variant& Deref() const { return m_type == VarType::ByRef ? *m_ref : *this; }
 
     // Conversions. Empty converts to "" / 0 / false; a text that is not a
     // number, null, arrays and dispatch references raise EConvertError.
