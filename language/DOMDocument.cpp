@@ -1,10 +1,15 @@
 #include "language/DOMDocument.h"
 
+#include "platform/classes/Component.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -28,34 +33,47 @@ std::string TokenAt(std::string_view text, std::size_t offset)
     return token += '\'';
 }
 
-// A name that "//" + name reads as a plain name test.
-bool IsIdentifier(std::string_view name)
-{
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (name.empty() || !letter(name.front()))
-        return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
-}
+// A file's bytes, in a buffer left uninitialised until read into.
+struct TFileBytes {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Size = 0;
+    std::string_view View() const { return {Bytes.get(), Size}; }
+};
 
-// One read of the whole file into a text of its size: through a stream
-// iterator a byte at a time the read cost a sixth of applying a package, and
-// through a string stream a copy more. The size is only a hint: a file that
-// grows meanwhile, or one of no size (a pipe), is read to its end as well.
-std::string ReadWhole(std::streambuf& file, const std::string& fileName)
+// One read of the whole file into a buffer of the size the open file
+// reports: through a stream iterator a byte at a time the read cost a sixth
+// of applying a package, and a stream around it asked the path for the size
+// again (one more look-up in the kernel) and cleared the text before reading
+// into it. The size is only a hint: a file that grows meanwhile, or one of no
+// size (a pipe), is read to its end as well. False when the file cannot be
+// opened or a read fails (a folder): the stream raised its own error out of
+// Load then.
+bool ReadWhole(const std::string& fileName, TFileBytes& file)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    std::string content(error ? kFirstRead : static_cast<std::size_t>(size) + 1, '\0');
-    std::size_t used = 0;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    std::size_t room = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1
+                                                                          : kFirstRead;
+    file.Bytes = std::make_unique_for_overwrite<char[]>(room);
+    bool readable = true;
     for (;;) {
-        const auto room = static_cast<std::streamsize>(content.size() - used);
-        used += static_cast<std::size_t>(file.sgetn(content.data() + used, room));
-        if (used < content.size())
+        const ssize_t got = ::read(fd, file.Bytes.get() + file.Size, room - file.Size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        readable = got >= 0;
+        if (got <= 0)
             break;
-        content.resize(content.size() * 2);
+        file.Size += static_cast<std::size_t>(got);
+        if (file.Size == room) {
+            auto larger = std::make_unique_for_overwrite<char[]>(room *= 2);
+            std::memcpy(larger.get(), file.Bytes.get(), file.Size);
+            file.Bytes = std::move(larger);
+        }
     }
-    content.resize(used);
-    return content;
+    ::close(fd);
+    return readable;
 }
 
 int LineAt(std::string_view text, std::size_t offset)
@@ -68,18 +86,15 @@ int LineAt(std::string_view text, std::size_t offset)
 
 bool TDOMDocument::Load(const std::string& fileName)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    std::string content;
-    if (file)
-        content = ReadWhole(*file.rdbuf(), fileName);
-    if (!file.is_open() || file.bad()) {
+    TFileBytes file;
+    if (!ReadWhole(fileName, file)) {
         m_document.reset();
         m_firstByName.Clear();
         m_errorCode = kCannotOpen;
         m_reason = fileName + ": the file cannot be read";
         return false;
     }
-    return LoadXML(content, fileName);
+    return LoadXML(file.View(), fileName);
 }
 
 bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
@@ -113,13 +128,14 @@ pugi::xpath_node TDOMDocument::SelectSingleNode(const pugi::xml_node& context, c
 
 pugi::xml_node TDOMDocument::FirstElementNamed(std::string_view name) const
 {
-    // Built only for a document with a root element.
-    if (m_firstByName.Built() && IsIdentifier(name))
+    // Built only for a document with a root element. A name that "//" +
+    // name reads as a plain name test is one a component may carry.
+    if (m_firstByName.Built() && plat::IsValidIdent(name))
         return m_firstByName.Find(name);
     const pugi::xml_node root = DocumentElement();
     if (!root)
         return {};
-    if (!IsIdentifier(name))
+    if (!plat::IsValidIdent(name))
         return SelectSingleNode(root, "//" + std::string(name)).node();
     m_firstByName.Build(m_document);
     return m_firstByName.Find(name);
