@@ -19,12 +19,16 @@ const TClassInfo& TComponent::StaticClass()
     return info;
 }
 
+// One plain loop: a language package asks this of every component's name.
 bool IsValidIdent(std::string_view name)
 {
-    auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    const auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     if (name.empty() || !isAlpha(name[0]))
         return false;
-    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return isAlpha(c) || (c >= '0' && c <= '9'); });
+    for (const char c : name.substr(1))
+        if (!isAlpha(c) && (c < '0' || c > '9'))
+            return false;
+    return true;
 }
 
 TComponent::TComponent(TComponent* owner)

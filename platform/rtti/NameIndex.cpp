@@ -13,6 +13,28 @@ bool IsAsciiName(std::string_view name)
     return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+namespace {
+
+std::uint64_t Load32(const char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The last one to seven bytes of a name as one word, in a few loads that
+// may overlap: for a given length every byte lands in it, which is all the
+// hash needs, as the length is hashed too.
+std::uint64_t TailWord(const char* bytes, std::size_t left)
+{
+    if (left >= 4)
+        return Load32(bytes) | Load32(bytes + left - 4) << 32;
+    const auto byte = [bytes](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+    return byte(0) | byte(left / 2) << 8 | byte(left - 1) << 16;
+}
+
+} // namespace
+
 // Eight bytes a step with the ASCII case bit of each cleared, each step a
 // full multiply whose halves are folded together, so that every byte
 // reaches the low bits the table takes: a byte a step was a chain of as
@@ -38,11 +60,8 @@ std::size_t CaseBlindHash(std::string_view name)
         std::memcpy(&word, bytes, sizeof word);
         hash = step(hash, word);
     }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, left);
-        hash = step(hash, word);
-    }
+    if (left > 0)
+        hash = step(hash, TailWord(bytes, left));
     return static_cast<std::size_t>(hash);
 }
 
