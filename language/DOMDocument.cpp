@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -35,10 +36,22 @@ std::string TokenAt(std::string_view text, std::size_t offset)
 
 // A file's bytes, in a buffer left uninitialised until read into.
 struct TFileBytes {
-    std::unique_ptr<char[]> Bytes;
+    // In pugixml's own memory, so that a document can take the bytes over.
+    struct TRelease {
+        void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
+    };
+    std::unique_ptr<char, TRelease> Bytes;
     std::size_t Size = 0;
     std::string_view View() const { return {Bytes.get(), Size}; }
 };
+
+char* Allocate(std::size_t size)
+{
+    void* bytes = pugi::get_memory_allocation_function()(size);
+    if (!bytes)
+        throw std::bad_alloc();
+    return static_cast<char*>(bytes);
+}
 
 // One read of the whole file into a buffer of the size the open file
 // reports: through a stream iterator a byte at a time the read cost a sixth
@@ -56,7 +69,7 @@ bool ReadWhole(const std::string& fileName, TFileBytes& file)
     struct stat info {};
     std::size_t room = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1
                                                                           : kFirstRead;
-    file.Bytes = std::make_unique_for_overwrite<char[]>(room);
+    file.Bytes.reset(Allocate(room));
     bool readable = true;
     for (;;) {
         const ssize_t got = ::read(fd, file.Bytes.get() + file.Size, room - file.Size);
@@ -67,9 +80,9 @@ bool ReadWhole(const std::string& fileName, TFileBytes& file)
             break;
         file.Size += static_cast<std::size_t>(got);
         if (file.Size == room) {
-            auto larger = std::make_unique_for_overwrite<char[]>(room *= 2);
-            std::memcpy(larger.get(), file.Bytes.get(), file.Size);
-            file.Bytes = std::move(larger);
+            char* larger = Allocate(room *= 2);
+            std::memcpy(larger, file.Bytes.get(), file.Size);
+            file.Bytes.reset(larger);
         }
     }
     ::close(fd);
@@ -87,20 +100,36 @@ int LineAt(std::string_view text, std::size_t offset)
 bool TDOMDocument::Load(const std::string& fileName)
 {
     TFileBytes file;
-    if (!ReadWhole(fileName, file)) {
-        m_document.reset();
-        m_firstByName.Clear();
-        m_errorCode = kCannotOpen;
-        m_reason = fileName + ": the file cannot be read";
-        return false;
-    }
-    return LoadXML(file.View(), fileName);
+    if (!ReadWhole(fileName, file))
+        return CannotRead(fileName);
+    // Parsed where it was read, the document owning the bytes: no copy. A
+    // parse that fails has changed the bytes before the place it stopped,
+    // so the reason is found in a fresh read.
+    const std::size_t size = file.Size;
+    const pugi::xml_parse_result result =
+        m_document.load_buffer_inplace_own(file.Bytes.release(), size, kParseOptions, pugi::encoding_utf8);
+    if (result)
+        return Loaded(result, {}, fileName);
+    file = {};
+    return ReadWhole(fileName, file) ? LoadXML(file.View(), fileName) : CannotRead(fileName);
 }
 
 bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
 {
-    const pugi::xml_parse_result result =
-        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    return Loaded(m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8), text, name);
+}
+
+bool TDOMDocument::CannotRead(const std::string& fileName)
+{
+    m_document.reset();
+    m_firstByName.Clear();
+    m_errorCode = kCannotOpen;
+    m_reason = fileName + ": the file cannot be read";
+    return false;
+}
+
+bool TDOMDocument::Loaded(const pugi::xml_parse_result& result, std::string_view text, const std::string& name)
+{
     m_firstByName.Clear();
     if (result) {
         m_errorCode = 0;

@@ -42,6 +42,11 @@ public:
     const std::string& Reason() const { return m_reason; }
 
 private:
+    bool CannotRead(const std::string& fileName);
+    // Takes the parse's outcome; text is what was parsed, as it was, for
+    // the reason of a failure.
+    bool Loaded(const pugi::xml_parse_result& result, std::string_view text, const std::string& name);
+
     pugi::xml_document m_document;
     mutable TElementIndex m_firstByName;
     int m_errorCode = 0;

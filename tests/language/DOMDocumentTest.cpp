@@ -112,6 +112,35 @@ TEST(DOMDocumentTest, LoadsAFileOfNoSizeToItsEnd)
     std::filesystem::remove_all(folder);
 }
 
+// A file is parsed where it was read, which changes its bytes (values
+// decoded, line ends and blanks in values normalised) before the place a
+// parse stops: the reason must still count the lines and quote the text
+// of the file as it is, as for the same text in memory.
+TEST(DOMDocumentTest, AFileFailsWithTheReasonOfItsText)
+{
+    const char* broken[] = {
+        "<Root A=\"one\ntwo\r\nthree\">\n<lbl B=\"&amp;&lt;\"/>\n</Wrong>\n",
+        "<Root>\r\n<lbl\tA=\"x\ny\"\r\n",
+        "",
+        "<Root A=\"1\"\n B=2/>",
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("qvx-dom-broken-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / "broken.Lng").string();
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        std::ofstream(name, std::ios::binary) << text;
+        TDOMDocument fromFile;
+        TDOMDocument fromText;
+        EXPECT_FALSE(fromFile.Load(name));
+        EXPECT_FALSE(fromText.LoadXML(text, name));
+        EXPECT_EQ(fromFile.ErrorCode(), fromText.ErrorCode());
+        EXPECT_EQ(fromFile.Reason(), fromText.Reason());
+        EXPECT_FALSE(fromFile.DocumentElement());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A folder opens but cannot be read: a failed load like a missing file,
 // not an exception of the read.
 TEST(DOMDocumentTest, AFolderIsAFileThatCannotBeRead)
