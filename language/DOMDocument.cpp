@@ -106,6 +106,9 @@ bool TDOMDocument::Load(const std::string& fileName)
     // parse that fails has changed the bytes before the place it stopped,
     // so the reason is found in a fresh read.
     const std::size_t size = file.Size;
+    // Nothing of the old tree may outlive it should the fresh read raise.
+    m_root = {};
+    m_firstByName.Clear();
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace_own(file.Bytes.release(), size, kParseOptions, pugi::encoding_utf8);
     if (result)
@@ -122,6 +125,7 @@ bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
 bool TDOMDocument::CannotRead(const std::string& fileName)
 {
     m_document.reset();
+    m_root = {};
     m_firstByName.Clear();
     m_errorCode = kCannotOpen;
     m_reason = fileName + ": the file cannot be read";
@@ -132,12 +136,14 @@ bool TDOMDocument::Loaded(const pugi::xml_parse_result& result, std::string_view
 {
     m_firstByName.Clear();
     if (result) {
+        m_root = m_document.document_element();
         m_errorCode = 0;
         m_reason.clear();
         return true;
     }
     // A partly parsed tree is no document.
     m_document.reset();
+    m_root = {};
     m_errorCode = static_cast<int>(result.status);
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
     m_reason = name + "(" + std::to_string(LineAt(text, offset)) + "): " + result.description() + " at "
@@ -147,7 +153,7 @@ bool TDOMDocument::Loaded(const pugi::xml_parse_result& result, std::string_view
 
 pugi::xml_node TDOMDocument::DocumentElement() const
 {
-    return m_document.document_element();
+    return m_root;
 }
 
 pugi::xpath_node TDOMDocument::SelectSingleNode(const pugi::xml_node& context, const std::string& query)

@@ -48,6 +48,9 @@ private:
     bool Loaded(const pugi::xml_parse_result& result, std::string_view text, const std::string& name);
 
     pugi::xml_document m_document;
+    // The document's element, kept from the load: the reader asks for it
+    // at every component of a form.
+    pugi::xml_node m_root;
     mutable TElementIndex m_firstByName;
     int m_errorCode = 0;
     std::string m_reason;
