@@ -53,6 +53,39 @@ char* Allocate(std::size_t size)
     return static_cast<char*>(bytes);
 }
 
+// Closed however the read ends, a failed allocation included.
+struct TOpenFile {
+    explicit TOpenFile(const std::string& fileName) : Fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~TOpenFile()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    const int Fd;
+};
+
+// Reads to the end into a buffer of room bytes first, twice as large each
+// time it is full; false when a read fails.
+bool ReadToEnd(int fd, std::size_t room, TFileBytes& file)
+{
+    file.Bytes.reset(Allocate(room));
+    for (;;) {
+        const ssize_t got = ::read(fd, file.Bytes.get() + file.Size, room - file.Size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        file.Size += static_cast<std::size_t>(got);
+        if (file.Size == room) {
+            char* larger = Allocate(room *= 2);
+            std::memcpy(larger, file.Bytes.get(), file.Size);
+            file.Bytes.reset(larger);
+        }
+    }
+}
+
 // One read of the whole file into a buffer of the size the open file
 // reports: through a stream iterator a byte at a time the read cost a sixth
 // of applying a package, and a stream around it asked the path for the size
@@ -63,30 +96,12 @@ char* Allocate(std::size_t size)
 // Load then.
 bool ReadWhole(const std::string& fileName, TFileBytes& file)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const TOpenFile opened(fileName);
+    if (opened.Fd < 0)
         return false;
     struct stat info {};
-    std::size_t room = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1
-                                                                          : kFirstRead;
-    file.Bytes.reset(Allocate(room));
-    bool readable = true;
-    for (;;) {
-        const ssize_t got = ::read(fd, file.Bytes.get() + file.Size, room - file.Size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        readable = got >= 0;
-        if (got <= 0)
-            break;
-        file.Size += static_cast<std::size_t>(got);
-        if (file.Size == room) {
-            char* larger = Allocate(room *= 2);
-            std::memcpy(larger, file.Bytes.get(), file.Size);
-            file.Bytes.reset(larger);
-        }
-    }
-    ::close(fd);
-    return readable;
+    const bool sized = ::fstat(opened.Fd, &info) == 0 && S_ISREG(info.st_mode);
+    return ReadToEnd(opened.Fd, sized ? static_cast<std::size_t>(info.st_size) + 1 : kFirstRead, file);
 }
 
 int LineAt(std::string_view text, std::size_t offset)
