@@ -38,13 +38,9 @@ WireReader::WireReader(std::string_view bytes, std::size_t offset)
 {
 }
 
-std::string_view WireReader::Take(std::size_t count)
+void WireReader::CutShort() const
 {
-    if (count > Remaining())
-        Malformed("message cut short at offset " + std::to_string(m_bytes.size()));
-    const std::string_view part = m_bytes.substr(m_at, count);
-    m_at += count;
-    return part;
+    Malformed("message cut short at offset " + std::to_string(m_bytes.size()));
 }
 
 std::uint64_t WireReader::Word(std::size_t width)

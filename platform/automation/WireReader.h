@@ -36,7 +36,16 @@ public:
     WireReader From(std::size_t offset) const { return WireReader(m_bytes, offset); }
 
 private:
-    std::string_view Take(std::size_t count);
+    // Inline: every element of a frame is taken through it, twice over.
+    std::string_view Take(std::size_t count)
+    {
+        if (count > Remaining()) [[unlikely]]
+            CutShort();
+        const std::string_view part(m_bytes.data() + m_at, count);
+        m_at += count;
+        return part;
+    }
+    [[noreturn]] void CutShort() const;
     std::uint64_t Word(std::size_t width);
 
     std::string_view m_bytes;
