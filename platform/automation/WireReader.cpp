@@ -19,7 +19,9 @@ namespace {
 
 // What the variants of a value take: every element a Variant, every array its
 // element store and bounds beside it, every text beyond the short-string
-// buffer its bytes; allocator headers included.
+// buffer its bytes; allocator headers included. An array is one block now,
+// smaller than this counts; the count stays, so that the budget refuses
+// exactly the frames it refused.
 constexpr std::size_t kAllocationOverhead = 16;
 constexpr std::size_t kElementCost = sizeof(Variant);
 constexpr std::size_t kArrayCost = 64 + 3 * kAllocationOverhead;
