@@ -27,6 +27,13 @@ const Entry* FindInChain(const TClassInfo* start, const std::vector<Entry>& (TCl
 
 } // namespace
 
+const TPropAccess TPropInfo::kNoAccess;
+
+void TPropInfo::RaiseNoAccessor() const
+{
+    throw EPropertyError("Property " + Name + " of type " + TypeName() + " has no accessor of that kind");
+}
+
 const TTypeInfo& TPropInfo::PropType() const
 {
     if (!m_type)
@@ -132,15 +139,6 @@ TObject* TClassInfo::Create(TObject* context) const
 }
 
 namespace detail {
-
-const TClassInfo& StoreClassInfo(std::unique_ptr<TClassInfo> info)
-{
-    // Class metadata lives until the process ends: objects destroyed during
-    // exit still ask for their class.
-    static auto* store = new std::vector<std::unique_ptr<TClassInfo>>;
-    store->push_back(std::move(info));
-    return *store->back();
-}
 
 void RaiseReadOnly(const std::string& className, const std::string& propName)
 {
