@@ -65,9 +65,18 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, const std::ty
 {
     for (TPropInfo& prop : m_properties)
         prop.DeclaringClass = this;
-    for (const TClassInfo* c = this; c; c = c->m_parent)
-        for (const TPropInfo& prop : c->m_properties)
-            m_propertyIndex.Add(prop);
+}
+
+// Most classes a process registers are never asked for a property by name:
+// their index is made at the first question.
+const TNameIndex<TPropInfo>& TClassInfo::PropertyIndex() const
+{
+    std::call_once(m_indexed, [this] {
+        for (const TClassInfo* c = this; c; c = c->m_parent)
+            for (const TPropInfo& prop : c->m_properties)
+                m_propertyIndex.Add(prop);
+    });
+    return m_propertyIndex;
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
@@ -92,7 +101,7 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    if (const TPropInfo* found = m_propertyIndex.Find(name))
+    if (const TPropInfo* found = PropertyIndex().Find(name))
         return found;
     if (TNameIndex<TPropInfo>::Covers(name))
         return nullptr;
