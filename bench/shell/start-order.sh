@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Writes cmake/StartOrder.ld, the list of our functions that the shell runs
+# from its start until WOPI27's record is shown, which the optimised builds'
+# linker places first in each shared library's code (cmake/QvxOptions.cmake).
+# Run it on a release build after changes to what the start runs, then build
+# again from a new build folder (the list is no input the build tracks); a
+# function missing from the list only lies elsewhere, and one that is gone
+# matches nothing.
+#   bench/shell/start-order.sh [BUILD_DIR]
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "${1:-$here/build/release}" && pwd)
+out=$here/cmake/StartOrder.ld
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/bin/pivotra" install "$work/install" --demo --force >/dev/null
+echo "# show the record and close" > "$work/show.kst"
+mkdir "$work/shots"
+# The first screenshot is the moment the record is shown: the profile is
+# written when it is taken.
+echo demo | QVX_MACHINE_STORE="$work/install/machine.ini" valgrind --tool=callgrind \
+    --callgrind-out-file="$work/profile" --dump-after='*SaveToPng*' --compress-strings=no --demangle=no \
+    "$build/bin/kestor" --user USER02 --company DEMO01 --program WOPI27 --password-stdin --offscreen \
+    --script "$work/show.kst" --screenshot "$work/shots" >/dev/null 2>"$work/valgrind.log" ||
+    { cat "$work/valgrind.log" >&2; exit 1; }
+
+{
+    echo "/* Written by bench/shell/start-order.sh: the functions of our libraries"
+    echo "   that the shell's start runs, placed first in their code so that the"
+    echo "   start maps few of its pages. */"
+    # Each function was compiled into a section named after its symbol (a
+    # complete-object constructor or destructor into its base-object
+    # twin's); callgrind marks a recursive call's cost with a quote and a
+    # depth, and names code without a symbol by its address. Static
+    # initialisers lie together already.
+    awk -v bin="$build/bin/" '
+        /^ob=/ { ours = index(substr($0, 4), bin) == 1 }
+        /^fn=/ && ours { name = substr($0, 4); sub(/\x27[0-9]+$/, "", name); print name }
+    ' "$work/profile.1" | grep -E '^[A-Za-z_][A-Za-z0-9_.]*$' | grep -v '^_GLOBAL__sub_I_' |
+        sed -E 's/^(.*[CD])1(E.*)$/&\n\12\2/' | sort -u | sed 's/.*/*(.text.&)/'
+} >"$out"
+echo "$(grep -c '^\*' "$out") functions written to $out"
