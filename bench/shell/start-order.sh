@@ -26,19 +26,28 @@ echo demo | QVX_MACHINE_STORE="$work/install/machine.ini" valgrind --tool=callgr
     --script "$work/show.kst" --screenshot "$work/shots" >/dev/null 2>"$work/valgrind.log" ||
     { cat "$work/valgrind.log" >&2; exit 1; }
 
+# The functions of our libraries that ran, by library; callgrind marks a
+# recursive call's cost with a quote and a depth.
+awk -v bin="$build/bin/" '
+    /^ob=/ { obj = substr($0, 4); ours = index(obj, bin) == 1 }
+    /^fn=/ && ours { name = substr($0, 4); sub(/\x27[0-9]+$/, "", name); print obj, name }
+' "$work/profile.1" | sort -u >"$work/run"
+
 {
     echo "/* Written by bench/shell/start-order.sh: the functions of our libraries"
     echo "   that the shell's start runs, placed first in their code so that the"
     echo "   start maps few of its pages. */"
-    # Each function was compiled into a section named after its symbol (a
-    # complete-object constructor or destructor into its base-object
-    # twin's); callgrind marks a recursive call's cost with a quote and a
-    # depth, and names code without a symbol by its address. Static
-    # initialisers lie together already.
-    awk -v bin="$build/bin/" '
-        /^ob=/ { ours = index(substr($0, 4), bin) == 1 }
-        /^fn=/ && ours { name = substr($0, 4); sub(/\x27[0-9]+$/, "", name); print name }
-    ' "$work/profile.1" | grep -E '^[A-Za-z_][A-Za-z0-9_.]*$' | grep -v '^_GLOBAL__sub_I_' |
-        sed -E 's/^(.*[CD])1(E.*)$/&\n\12\2/' | sort -u | sed 's/.*/*(.text.&)/'
+    # Each function was compiled into a section named after its symbol, or
+    # after another symbol of the same address: a constructor's twin, a
+    # function folded into an identical one. Static initialisers lie
+    # together already.
+    for lib in $(cut -d' ' -f1 "$work/run" | sort -u); do
+        nm --defined-only "$lib" | awk '$2 ~ /^[tTwW]$/ { print $1, $3 }' >"$work/symbols"
+        awk -v lib="$lib" '
+            FNR == NR { if ($1 == lib) ran[$2] = 1; next }
+            { names[$1] = names[$1] " " $2; if ($2 in ran) hit[$1] = 1 }
+            END { for (at in hit) { n = split(names[at], list, " "); for (i = 1; i <= n; i++) print list[i] } }
+        ' "$work/run" "$work/symbols"
+    done | grep -v '^_GLOBAL__sub_I_' | sort -u | sed 's/.*/*(.text.&)/'
 } >"$out"
 echo "$(grep -c '^\*' "$out") functions written to $out"
