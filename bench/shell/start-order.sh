@@ -2,10 +2,9 @@
 # Writes cmake/StartOrder.ld, the list of our functions that the shell runs
 # from its start until WOPI27's record is shown, which the optimised builds'
 # linker places first in each shared library's code (cmake/QvxOptions.cmake).
-# Run it on a release build after changes to what the start runs, then build
-# again from a new build folder (the list is no input the build tracks); a
-# function missing from the list only lies elsewhere, and one that is gone
-# matches nothing.
+# Run it on a release build after changes to what the start runs, then
+# build again (a new list relinks the libraries); a function missing from the
+# list only lies elsewhere, and one that is gone matches nothing.
 #   bench/shell/start-order.sh [BUILD_DIR]
 set -euo pipefail
 
