@@ -230,6 +230,8 @@ private:
     {
         return Read<G, S>(prop, o);
     }
+    // The text is handed on as it is: a copy here was one more string built
+    // for every text a resource or a language package sets.
     template <class G, class S>
     static void SetString(const TPropInfo& prop, TObject& o, const std::string& v)
     {
