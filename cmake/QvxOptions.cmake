@@ -82,6 +82,10 @@ if(QVX_START_ORDER)
     set(qvx_shared_script ${CMAKE_BINARY_DIR}/SharedStartOrder-${qvx_start_order_hash}.ld)
     string(REPLACE "${qvx_sorted_text}" "${qvx_sorted_text}\n    INCLUDE ${qvx_start_order}"
            qvx_ld_script "${qvx_ld_script}")
+    file(GLOB qvx_old_scripts ${CMAKE_BINARY_DIR}/SharedStartOrder-*.ld)
+    if(qvx_old_scripts)
+      file(REMOVE ${qvx_old_scripts})
+    endif()
     file(WRITE ${qvx_shared_script} "${qvx_ld_script}\n")
     target_link_options(qvx_options INTERFACE
         $<$<AND:$<CONFIG:Release,RelWithDebInfo>,${qvx_shared_library}>:LINKER:-T,${qvx_shared_script}>)
