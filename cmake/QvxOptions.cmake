@@ -54,6 +54,43 @@ set(QVX_OPTIMIZE_FOR_SIZE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
 target_compile_options(qvx_options INTERFACE
     "$<$<CONFIG:Release,RelWithDebInfo>:-ffunction-sections;-fdata-sections>")
 target_link_options(qvx_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:LINKER:--gc-sections>)
+# The kernel maps the neighbours of every page of code a process runs, and
+# the shell's start ran a few functions on nearly every page of our
+# libraries: the optimised builds' shared libraries place the functions it
+# runs first in their code (cmake/StartOrder.ld, written by
+# bench/shell/start-order.sh). The list goes into the linker's own script
+# for shared libraries, so the code stays one .text section, as profilers
+# expect.
+option(QVX_START_ORDER "Place the functions the shell's start runs together" ON)
+if(QVX_START_ORDER)
+  execute_process(COMMAND ${CMAKE_LINKER} --verbose -shared OUTPUT_VARIABLE qvx_ld_script ERROR_QUIET)
+  string(REGEX MATCH "\n=+\n(.*)\n=+\n" qvx_ld_script "${qvx_ld_script}")
+  if(qvx_ld_script)
+    set(qvx_ld_script "${CMAKE_MATCH_1}")
+  endif()
+  set(qvx_sorted_text "*(SORT(.text.sorted.*))")
+  string(FIND "${qvx_ld_script}" "${qvx_sorted_text}" qvx_sorted_at)
+  if(qvx_sorted_at LESS 0)
+    message(STATUS "The linker shows no script to place the start's functions in: QVX_START_ORDER has no effect")
+  else()
+    # A new list makes a script of another name, so that the libraries are
+    # linked again.
+    set(qvx_start_order ${CMAKE_CURRENT_LIST_DIR}/StartOrder.ld)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qvx_start_order})
+    file(SHA1 ${qvx_start_order} qvx_start_order_hash)
+    string(SUBSTRING ${qvx_start_order_hash} 0 12 qvx_start_order_hash)
+    set(qvx_shared_script ${CMAKE_BINARY_DIR}/SharedStartOrder-${qvx_start_order_hash}.ld)
+    string(REPLACE "${qvx_sorted_text}" "${qvx_sorted_text}\n    INCLUDE ${qvx_start_order}"
+           qvx_ld_script "${qvx_ld_script}")
+    file(GLOB qvx_old_scripts ${CMAKE_BINARY_DIR}/SharedStartOrder-*.ld)
+    if(qvx_old_scripts)
+      file(REMOVE ${qvx_old_scripts})
+    endif()
+    file(WRITE ${qvx_shared_script} "${qvx_ld_script}\n")
+    target_link_options(qvx_options INTERFACE
+        $<$<AND:$<CONFIG:Release,RelWithDebInfo>,${qvx_shared_library}>:LINKER:-T,${qvx_shared_script}>)
+  endif()
+endif()
 # The builds of the test command compile their sources in batches: each
 # batch parses the headers and emits the shared inline code once, which takes
 # about 40 % off a build on few cores. A name that two sources of one target

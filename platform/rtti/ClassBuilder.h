@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtti/ClassInfo.h"
+#include "platform/rtti/ClassTable.h"
 #include "platform/rtti/Ordinal.h"
 #include "platform/rtti/RttiError.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,7 +24,6 @@ struct TForeignClass;
 
 namespace detail {
 
-const TClassInfo& StoreClassInfo(std::unique_ptr<TClassInfo> info);
 [[noreturn]] void RaiseReadOnly(const std::string& className, const std::string& propName);
 [[noreturn]] void RaiseWrongClass(const std::string& propName, const TObject* value, const std::string& typeName);
 
@@ -83,116 +84,89 @@ public:
     }
 
     template <class G, class S = std::nullptr_t>
-    TClassBuilder& String(std::string name, G get, S set = nullptr)
+    TClassBuilder& String(std::string_view name, G get, S set = nullptr)
     {
-        TPropInfo& prop = Add(std::move(name), StringTypeInfo());
-        prop.GetStr = [get](const TObject& o) -> std::string { return std::invoke(get, Self(o)); };
-        // The text is handed on as it is: a copy here was one more string built
-        // for every text a resource or a language package sets.
-        prop.SetStr = Setter<G, S, const std::string&>(prop.Name, get, set,
-                                                      [](const std::string& v) -> const std::string& { return v; });
-        prop.ReadOnly = IsReadOnly<G, S>();
+        TPropInfo& prop = m_table.AddProperty(name, StringTypeInfo());
+        Keep(prop, kStringAccess<G, S>, get, set);
         return *this;
     }
 
     template <class G, class S = std::nullptr_t>
-    TClassBuilder& Integer(std::string name, G get, S set = nullptr, std::optional<std::int64_t> def = std::nullopt)
+    TClassBuilder& Integer(std::string_view name, G get, S set = nullptr, std::optional<std::int64_t> def = std::nullopt)
     {
-        return Ordinal(std::move(name), get, set, IntegerTypeInfo(), def);
+        return Ordinal(name, get, set, IntegerTypeInfo(), def);
     }
 
     template <class G, class S>
-    TClassBuilder& Boolean(std::string name, G get, S set, bool def)
+    TClassBuilder& Boolean(std::string_view name, G get, S set, bool def)
     {
-        return Ordinal(std::move(name), get, set, BooleanTypeInfo(), def);
+        return Ordinal(name, get, set, BooleanTypeInfo(), def);
     }
 
     // Enumerations, sets, chars and integer types such as TColor.
     template <class G, class S, class D = std::nullptr_t>
-    TClassBuilder& Ordinal(std::string name, G get, S set, const TTypeInfo& type, D def = nullptr)
+    TClassBuilder& Ordinal(std::string_view name, G get, S set, const TTypeInfo& type, D def = nullptr)
     {
-        using T = detail::GetterResult<C, G>;
-        TPropInfo& prop = Add(std::move(name), type);
+        TPropInfo& prop = m_table.AddProperty(name, type);
         if constexpr (std::is_same_v<D, std::optional<std::int64_t>>)
             prop.Default = def;
         else if constexpr (!std::is_null_pointer_v<D>)
             prop.Default = ToOrdinal(def);
-        prop.GetOrd = [get](const TObject& o) -> std::int64_t { return ToOrdinal<T>(std::invoke(get, Self(o))); };
-        prop.SetOrd = Setter<G, S, std::int64_t>(prop.Name, get, set, [](std::int64_t v) { return FromOrdinal<T>(v); });
-        prop.ReadOnly = IsReadOnly<G, S>();
+        Keep(prop, kOrdinalAccess<G, S>, get, set);
         return *this;
     }
 
     template <class G, class S = std::nullptr_t>
-    TClassBuilder& Float(std::string name, G get, S set = nullptr)
+    TClassBuilder& Float(std::string_view name, G get, S set = nullptr)
     {
-        using T = detail::GetterResult<C, G>;
-        TPropInfo& prop = Add(std::move(name), DoubleTypeInfo());
-        prop.GetFloat = [get](const TObject& o) -> double { return static_cast<double>(std::invoke(get, Self(o))); };
-        prop.SetFloat = Setter<G, S, double>(prop.Name, get, set, [](double v) { return static_cast<T>(v); });
-        prop.ReadOnly = IsReadOnly<G, S>();
+        TPropInfo& prop = m_table.AddProperty(name, DoubleTypeInfo());
+        Keep(prop, kFloatAccess<G, S>, get, set);
         return *this;
     }
 
     // The getter yields T*; the declared type name is T's class name.
     template <class G, class S = std::nullptr_t>
-    TClassBuilder& Object(std::string name, G get, S set = nullptr)
+    TClassBuilder& Object(std::string_view name, G get, S set = nullptr)
     {
-        using P = detail::GetterResult<C, G>;
-        using T = std::remove_cv_t<std::remove_pointer_t<P>>;
-        static_assert(std::is_pointer_v<P>, "an object property's getter returns a pointer");
-        TPropInfo& prop = Add(std::move(name));
+        using T = ObjectType<G>;
+        static_assert(std::is_pointer_v<detail::GetterResult<C, G>>, "an object property's getter returns a pointer");
+        TPropInfo& prop = m_table.AddProperty(name);
         prop.SetClassType(&detail::ClassTypeInfoOf<T>);
-        prop.GetPtr = [get](const TObject& o) -> void* { return const_cast<T*>(std::invoke(get, Self(o))); };
-        prop.SetPtr = Setter<G, S, void*>(prop.Name, get, set, [](void* v) { return static_cast<T*>(v); });
-        prop.ReadOnly = IsReadOnly<G, S>();
-        if constexpr (std::is_base_of_v<TObject, T>) {
+        Keep(prop, kObjectAccess<G, S>, get, set);
+        if constexpr (std::is_base_of_v<TObject, T>)
             prop.GetObj = [get](const TObject& o) -> TObject* { return const_cast<T*>(std::invoke(get, Self(o))); };
-            std::string propName = prop.Name;
-            prop.SetObj = Setter<G, S, TObject*>(prop.Name, get, set, [propName](TObject* v) {
-                T* typed = dynamic_cast<T*>(v);
-                if (v && !typed)
-                    detail::RaiseWrongClass(propName, v, T::StaticClass().ClassName());
-                return typed;
-            });
-        }
         return *this;
     }
 
     // An event field of type TEvent<...>, or a getter/setter pair exchanging
     // such events.
     template <class G, class S = std::nullptr_t>
-    TClassBuilder& Event(std::string name, G get, const char* typeName, S set = nullptr)
+    TClassBuilder& Event(std::string_view name, G get, const char* typeName, S set = nullptr)
     {
         using E = detail::GetterResult<C, G>;
-        auto type = std::make_shared<const TTypeInfo>(TTypeInfo::ForMethod(typeName, E::Signature()));
-        TPropInfo& prop = Add(std::move(name), *type);
-        prop.OwnedType = type;
-        prop.GetMethod = [get](const TObject& o) -> TMethod { return std::invoke(get, Self(o)).Method(); };
-        prop.SetMethod = Setter<G, S, const TMethod&>(prop.Name, get, set, [](const TMethod& m) { return E(m); });
-        prop.ReadOnly = IsReadOnly<G, S>();
+        TPropInfo& prop = m_table.AddEvent(name, typeName, E::Signature());
+        Keep(prop, kEventAccess<G, S>, get, set);
         return *this;
     }
 
     // A published method, callable by name and bindable from resources.
     template <auto M>
-    TClassBuilder& Method(std::string name)
+    TClassBuilder& Method(std::string_view name)
     {
-        TMethod sample = MakeMethod<M>(nullptr);
-        m_methods.push_back(TMethodInfo{std::move(name), sample.Code, &MethodSignature<M>()});
+        m_table.AddMethod(name, MakeMethod<M>(nullptr).Code, MethodSignature<M>());
         return *this;
     }
 
     // Stored flag of the last property: a constant or a predicate.
     TClassBuilder& Stored(bool stored)
     {
-        m_properties.back().StoredFn = [stored](const TObject&) { return stored; };
+        m_table.LastProperty().StoredFn = [stored](const TObject&) { return stored; };
         return *this;
     }
     template <class P>
     TClassBuilder& Stored(P predicate)
     {
-        m_properties.back().StoredFn = [predicate](const TObject& o) { return std::invoke(predicate, Self(o)); };
+        m_table.LastProperty().StoredFn = [predicate](const TObject& o) { return std::invoke(predicate, Self(o)); };
         return *this;
     }
 
@@ -201,33 +175,12 @@ public:
         const TClassInfo* parent = nullptr;
         if constexpr (!std::is_void_v<Parent>)
             parent = &Parent::StaticClass();
-        // The tables stay for the process's life; a property entry is large
-        // (its accessors), so the growth room of the building is given back.
-        m_properties.shrink_to_fit();
-        m_methods.shrink_to_fit();
-        auto info = std::make_unique<TClassInfo>(m_name, parent, typeid(C), detail::FactoryOf<C>(),
-                                                 std::move(m_properties), std::move(m_methods));
-        return detail::StoreClassInfo(std::move(info));
+        return m_table.Build(std::move(m_name), parent, typeid(C), detail::FactoryOf<C>());
     }
 
 private:
     static const C& Self(const TObject& o) { return static_cast<const C&>(o); }
     static C& Self(TObject& o) { return static_cast<C&>(o); }
-
-    TPropInfo& Add(std::string name, const TTypeInfo& type)
-    {
-        TPropInfo& prop = Add(std::move(name));
-        prop.SetType(type);
-        return prop;
-    }
-
-    TPropInfo& Add(std::string name)
-    {
-        TPropInfo& prop = m_properties.emplace_back();
-        prop.Name = std::move(name);
-        prop.Index = static_cast<int>(m_properties.size()) - 1;
-        return prop;
-    }
 
     template <class G, class S>
     static constexpr bool IsReadOnly()
@@ -235,22 +188,129 @@ private:
         return std::is_null_pointer_v<S> && !std::is_member_object_pointer_v<G>;
     }
 
-    template <class G, class S, class V, class Convert>
-    std::function<void(TObject&, V)> Setter(const std::string& propName, G get, S set, Convert convert)
+    // What a property keeps of its getter and setter; its accessors below
+    // find them there.
+    template <class G, class S>
+    struct Kept {
+        G Get;
+        S Set;
+    };
+
+    template <class G, class S>
+    static void Keep(TPropInfo& prop, const TPropAccess& access, G get, S set)
     {
-        if constexpr (!std::is_null_pointer_v<S>) {
-            return [set, convert](TObject& o, V v) { std::invoke(set, Self(o), convert(v)); };
-        } else if constexpr (std::is_member_object_pointer_v<G>) {
-            return [get, convert](TObject& o, V v) { Self(o).*get = convert(v); };
-        } else {
-            std::string className = m_name;
-            return [className, propName](TObject&, V) { detail::RaiseReadOnly(className, propName); };
-        }
+        prop.SetAccess(access, Kept<G, S>{get, set});
+        prop.ReadOnly = IsReadOnly<G, S>();
     }
 
+    template <class G, class S>
+    static decltype(auto) Read(const TPropInfo& prop, const TObject& o)
+    {
+        return std::invoke(prop.KeptAccessors<Kept<G, S>>().Get, Self(o));
+    }
+
+    // Converts the value only for a property that takes it.
+    template <class G, class S, class V, class Convert>
+    static void Write(const TPropInfo& prop, TObject& o, V&& value, Convert convert)
+    {
+        const Kept<G, S>& kept = prop.KeptAccessors<Kept<G, S>>();
+        if constexpr (!std::is_null_pointer_v<S>)
+            std::invoke(kept.Set, Self(o), convert(std::forward<V>(value)));
+        else if constexpr (std::is_member_object_pointer_v<G>)
+            Self(o).*kept.Get = convert(std::forward<V>(value));
+        else
+            detail::RaiseReadOnly(prop.DeclaringClass->ClassName(), prop.Name);
+    }
+
+    template <class G>
+    using ObjectType = std::remove_cv_t<std::remove_pointer_t<detail::GetterResult<C, G>>>;
+
+    template <class G, class S>
+    static std::string GetString(const TPropInfo& prop, const TObject& o)
+    {
+        return Read<G, S>(prop, o);
+    }
+    // The text is handed on as it is: a copy here was one more string built
+    // for every text a resource or a language package sets.
+    template <class G, class S>
+    static void SetString(const TPropInfo& prop, TObject& o, const std::string& v)
+    {
+        Write<G, S>(prop, o, v, [](const std::string& text) -> const std::string& { return text; });
+    }
+    template <class G, class S>
+    static std::int64_t GetOrdinal(const TPropInfo& prop, const TObject& o)
+    {
+        return ToOrdinal<detail::GetterResult<C, G>>(Read<G, S>(prop, o));
+    }
+    template <class G, class S>
+    static void SetOrdinal(const TPropInfo& prop, TObject& o, std::int64_t v)
+    {
+        Write<G, S>(prop, o, v, [](std::int64_t n) { return FromOrdinal<detail::GetterResult<C, G>>(n); });
+    }
+    template <class G, class S>
+    static double GetDouble(const TPropInfo& prop, const TObject& o)
+    {
+        return static_cast<double>(Read<G, S>(prop, o));
+    }
+    template <class G, class S>
+    static void SetDouble(const TPropInfo& prop, TObject& o, double v)
+    {
+        Write<G, S>(prop, o, v, [](double d) { return static_cast<detail::GetterResult<C, G>>(d); });
+    }
+    template <class G, class S>
+    static void* GetPointer(const TPropInfo& prop, const TObject& o)
+    {
+        return const_cast<ObjectType<G>*>(Read<G, S>(prop, o));
+    }
+    template <class G, class S>
+    static void SetPointer(const TPropInfo& prop, TObject& o, void* v)
+    {
+        Write<G, S>(prop, o, v, [](void* p) { return static_cast<ObjectType<G>*>(p); });
+    }
+    template <class G, class S>
+    static void SetObject(const TPropInfo& prop, TObject& o, TObject* v)
+    {
+        using T = ObjectType<G>;
+        Write<G, S>(prop, o, v, [&prop](TObject* object) {
+            T* typed = dynamic_cast<T*>(object);
+            if (object && !typed)
+                detail::RaiseWrongClass(prop.Name, object, T::StaticClass().ClassName());
+            return typed;
+        });
+    }
+    template <class G, class S>
+    static constexpr auto ObjectSetter() -> void (*)(const TPropInfo&, TObject&, TObject*)
+    {
+        if constexpr (std::is_base_of_v<TObject, ObjectType<G>>)
+            return &SetObject<G, S>;
+        else
+            return nullptr;
+    }
+    template <class G, class S>
+    static TMethod GetEvent(const TPropInfo& prop, const TObject& o)
+    {
+        return Read<G, S>(prop, o).Method();
+    }
+    template <class G, class S>
+    static void SetEvent(const TPropInfo& prop, TObject& o, const TMethod& v)
+    {
+        Write<G, S>(prop, o, v, [](const TMethod& m) { return detail::GetterResult<C, G>(m); });
+    }
+
+    template <class G, class S>
+    static constexpr TPropAccess kStringAccess{.GetStr = &GetString<G, S>, .SetStr = &SetString<G, S>};
+    template <class G, class S>
+    static constexpr TPropAccess kOrdinalAccess{.GetOrd = &GetOrdinal<G, S>, .SetOrd = &SetOrdinal<G, S>};
+    template <class G, class S>
+    static constexpr TPropAccess kFloatAccess{.GetFloat = &GetDouble<G, S>, .SetFloat = &SetDouble<G, S>};
+    template <class G, class S>
+    static constexpr TPropAccess kObjectAccess{
+        .GetPtr = &GetPointer<G, S>, .SetPtr = &SetPointer<G, S>, .SetObj = ObjectSetter<G, S>()};
+    template <class G, class S>
+    static constexpr TPropAccess kEventAccess{.GetMethod = &GetEvent<G, S>, .SetMethod = &SetEvent<G, S>};
+
     std::string m_name;
-    std::vector<TPropInfo> m_properties;
-    std::vector<TMethodInfo> m_methods;
+    detail::TClassTable m_table;
 };
 
 } // namespace plat

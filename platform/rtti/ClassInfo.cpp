@@ -27,6 +27,13 @@ const Entry* FindInChain(const TClassInfo* start, const std::vector<Entry>& (TCl
 
 } // namespace
 
+const TPropAccess TPropInfo::kNoAccess;
+
+void TPropInfo::RaiseNoAccessor() const
+{
+    throw EPropertyError("Property " + Name + " of type " + TypeName() + " has no accessor of that kind");
+}
+
 const TTypeInfo& TPropInfo::PropType() const
 {
     if (!m_type)
@@ -58,9 +65,18 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, const std::ty
 {
     for (TPropInfo& prop : m_properties)
         prop.DeclaringClass = this;
-    for (const TClassInfo* c = this; c; c = c->m_parent)
-        for (const TPropInfo& prop : c->m_properties)
-            m_propertyIndex.Add(prop);
+}
+
+// Most classes a process registers are never asked for a property by name:
+// their index is made at the first question.
+const TNameIndex<TPropInfo>& TClassInfo::PropertyIndex() const
+{
+    std::call_once(m_indexed, [this] {
+        for (const TClassInfo* c = this; c; c = c->m_parent)
+            for (const TPropInfo& prop : c->m_properties)
+                m_propertyIndex.Add(prop);
+    });
+    return m_propertyIndex;
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
@@ -85,7 +101,7 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    if (const TPropInfo* found = m_propertyIndex.Find(name))
+    if (const TPropInfo* found = PropertyIndex().Find(name))
         return found;
     if (TNameIndex<TPropInfo>::Covers(name))
         return nullptr;
@@ -132,15 +148,6 @@ TObject* TClassInfo::Create(TObject* context) const
 }
 
 namespace detail {
-
-const TClassInfo& StoreClassInfo(std::unique_ptr<TClassInfo> info)
-{
-    // Class metadata lives until the process ends: objects destroyed during
-    // exit still ask for their class.
-    static auto* store = new std::vector<std::unique_ptr<TClassInfo>>;
-    store->push_back(std::move(info));
-    return *store->back();
-}
 
 void RaiseReadOnly(const std::string& className, const std::string& propName)
 {

@@ -5,6 +5,7 @@
 #include "platform/rtti/NameIndex.h"
 #include "platform/rtti/TypeInfo.h"
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -23,8 +24,8 @@ struct TMethodInfo {
 // The metadata of one class: name, parent, factory, its own table of
 // published properties and methods. Lookups walk the parent chain and compare
 // names without regard to case; a derived class's entry hides its parent's.
-// Properties are found through an index of the whole chain, built with the
-// class (the tables never change afterwards).
+// Properties are found through an index of the whole chain, made at the
+// first search by name (the tables never change afterwards).
 class TClassInfo {
 public:
     // Creates an instance; context is the owner (components) or the
@@ -60,12 +61,15 @@ public:
     TObject* Create(TObject* context = nullptr) const;
 
 private:
+    const TNameIndex<TPropInfo>& PropertyIndex() const;
+
     std::string m_name;
     const TClassInfo* m_parent;
     const std::type_info* m_cppType;
     Factory m_factory;
     std::vector<TPropInfo> m_properties;
-    TNameIndex<TPropInfo> m_propertyIndex;
+    mutable std::once_flag m_indexed;
+    mutable TNameIndex<TPropInfo> m_propertyIndex;
     std::vector<TMethodInfo> m_methods;
     TTypeInfo m_typeInfo;
 };

@@ -176,7 +176,7 @@ TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop)
 void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value)
 {
     RequireKind(prop, TTypeKind::Class, "class");
-    if (!prop.SetObj)
+    if (!prop.GetObj)
         throw EPropertyError("Property " + prop.Name + " holds a " + prop.TypeName() + ", which is no TObject");
     prop.SetObj(instance, value);
 }

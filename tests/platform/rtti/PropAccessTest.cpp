@@ -86,6 +86,10 @@ TEST_F(PropAccessTest, WrongKindUnknownNameAndReadOnlyRaise)
     EXPECT_THROW(SetSetProp(widget, FindPropInfo(widget, "Shape"), "[]"), EPropertyError);
     EXPECT_THROW(SetEnumProp(widget, "Shape", "shHexagon"), EPropertyError);
     EXPECT_THROW(SetSetProp(widget, FindPropInfo(widget, "Shapes"), "[shHexagon]"), EPropertyError);
+    // The resource loader calls an entry's accessors directly: one of
+    // another kind raises too.
+    EXPECT_THROW(FindPropInfo(widget, "Width").GetStr(widget), EPropertyError);
+    EXPECT_THROW(FindPropInfo(widget, "Caption").SetMethod(widget, TMethod{}), EPropertyError);
 
     try {
         GetStrProp(widget, "NoSuch");
