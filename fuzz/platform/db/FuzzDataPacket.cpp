@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -21,6 +22,14 @@ public:
     std::uint64_t ObjectToId(const DispatchRef&) override { std::abort(); }
     DispatchRef IdToObject(std::uint64_t id) override { throw EOleError("Unknown object id " + std::to_string(id)); }
 };
+
+std::string Packed(const Variant& value)
+{
+    NoObjects mapper;
+    WireBuffer buffer;
+    PackVariant(buffer, value, mapper);
+    return buffer.Bytes;
+}
 
 void ReadEveryField(TClientDataSet& dataSet)
 {
@@ -51,7 +60,9 @@ void AsDataPacket(const Variant& packet)
     const Variant data = dataSet->Data();
     auto* copy = new TClientDataSet(&owner);
     copy->SetData(data);
-    if (!(copy->Data() == data))
+    // Compared as the wire carries them: a NaN is never equal to itself,
+    // and must still come back as it was.
+    if (Packed(copy->Data()) != Packed(data))
         std::abort();
     (void)dataSet->Delta();
 }
