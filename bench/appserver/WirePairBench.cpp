@@ -6,10 +6,12 @@
 // figure (id, what, project value, anchor value, unit, goal).
 #include "bench/appserver/BenchSite.h"
 #include "bench/common/Pair.h"
+#include "bench/common/ProcessorTime.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/RawSocket.h"
 #include "tests/appserver/server/ServerClient.h"
 
+#include "appserver/server/InstalledServer.h"
 #include "platform/core/Exception.h"
 
 #include <algorithm>
@@ -17,10 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,42 @@ void Pair(const char* id, const std::string& what, double project, double anchor
     qvxbench::PrintPair({id, what, project, anchor, unit, goal});
 }
 
+// The processor time of this process, the daemon and the database's
+// sessions: where one apply's time goes.
+class ProcessorTimes {
+public:
+    explicit ProcessorTimes(int daemon)
+        : m_daemon(daemon)
+        , m_title(" " + appsv::ReadInstalledServer().Database.Database + " ")
+    {
+    }
+
+    struct Seconds {
+        double Clients = 0, Daemon = 0, Backends = 0;
+    };
+
+    // Since the last call; a session opened meanwhile counts from its start.
+    Seconds Used()
+    {
+        Seconds now{qvxbench::ProcessorSeconds(getpid()), qvxbench::ProcessorSeconds(m_daemon), 0};
+        std::map<int, double> backends;
+        for (int pid : qvxbench::ProcessesWhoseCommandHolds(m_title)) {
+            backends[pid] = qvxbench::ProcessorSeconds(pid);
+            now.Backends += backends[pid] - (m_backends.contains(pid) ? m_backends[pid] : 0);
+        }
+        const Seconds used{now.Clients - m_last.Clients, now.Daemon - m_last.Daemon, now.Backends};
+        m_last = now;
+        m_backends = std::move(backends);
+        return used;
+    }
+
+private:
+    int m_daemon;
+    std::string m_title; // a backend's title names its database between spaces
+    Seconds m_last;
+    std::map<int, double> m_backends;
+};
+
 // Logged-in clients, each applying changes to its own company's record.
 class ApplyingClients {
 public:
@@ -53,11 +94,17 @@ public:
         }
     }
 
+    struct Round {
+        double PerSecond = 0;
+        long Applies = 0; // with the warm-up's
+    };
+
     // Applies/s of all clients applying as fast as they can for kSeconds,
     // after a second of warm-up.
-    double AppliesPerSecond()
+    Round AppliesPerSecond()
     {
         std::atomic<long> applied{0};
+        std::atomic<long> all{0};
         std::atomic<bool> failed{false};
         std::atomic<bool> measuring{false};
         std::atomic<bool> done{false};
@@ -73,6 +120,7 @@ public:
                         client.EditMB001(flip % 2 ? "N" : "Y");
                         if (!client.Apply().empty())
                             throw plat::Exception("apply refused");
+                        ++all;
                         if (measuring)
                             ++applied;
                     }
@@ -90,7 +138,7 @@ public:
         done = true;
         for (std::thread& thread : threads)
             thread.join();
-        return failed ? 0 : count / elapsed;
+        return {failed ? 0 : count / elapsed, all};
     }
 
 private:
@@ -100,18 +148,26 @@ private:
 // Ours and pgbench take turns, kRounds each, measured over the same length:
 // the machine's load and pgbench's own figure swing within a minute, and
 // alternating medians keep one slow moment from deciding the pair.
-void ApplyPair(PgInstallation& pg, int port, int clients)
+void ApplyPair(PgInstallation& pg, const Daemon& daemon, int clients)
 {
-    ApplyingClients ours(port, clients);
+    ApplyingClients ours(daemon.Port(), clients);
+    ProcessorTimes times(daemon.Pid());
     std::vector<double> project, anchor;
     for (int round = 0; round < kRounds; ++round) {
-        project.push_back(ours.AppliesPerSecond());
+        times.Used();
+        const ApplyingClients::Round applied = ours.AppliesPerSecond();
+        const ProcessorTimes::Seconds used = times.Used();
+        project.push_back(applied.PerSecond);
         std::string problem;
         anchor.push_back(appsv::bench::PgBenchTps(pg.Install().Folder(), clients, kSeconds, "prepared", problem));
         if (!problem.empty())
             std::fprintf(stderr, "pgbench: %s\n", problem.c_str());
-        std::fprintf(stderr, "P3-%d round %d: %.0f applies/s, pgbench %.0f tps\n", clients, round, project.back(),
-                     anchor.back());
+        const double ms = 1000.0 / static_cast<double>(std::max(1L, applied.Applies));
+        std::fprintf(stderr,
+                     "P3-%d round %d: %.0f applies/s, pgbench %.0f tps; processor time per apply: "
+                     "clients %.3f ms, daemon %.3f ms, backends %.3f ms\n",
+                     clients, round, project.back(), anchor.back(), used.Clients * ms, used.Daemon * ms,
+                     used.Backends * ms);
     }
     const std::string id = "P3-" + std::to_string(clients);
     Pair(id.c_str(),
@@ -199,7 +255,7 @@ int Run()
     Daemon daemon({"--pool", "32", "--threads", "32", "--max-connections", "1000"});
 
     for (int clients : {8, 32})
-        ApplyPair(pg, daemon.Port(), clients);
+        ApplyPair(pg, daemon, clients);
 
     const double quiet = FetchMilliseconds(daemon.Port(), kFloodSeconds);
     std::atomic<bool> stop{false};
