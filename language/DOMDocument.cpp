@@ -1,10 +1,16 @@
 #include "language/DOMDocument.h"
 
+#include "platform/classes/Component.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -28,34 +34,74 @@ std::string TokenAt(std::string_view text, std::size_t offset)
     return token += '\'';
 }
 
-// A name that "//" + name reads as a plain name test.
-bool IsIdentifier(std::string_view name)
+// A file's bytes, in a buffer left uninitialised until read into.
+struct TFileBytes {
+    // In pugixml's own memory, so that a document can take the bytes over.
+    struct TRelease {
+        void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
+    };
+    std::unique_ptr<char, TRelease> Bytes;
+    std::size_t Size = 0;
+    std::string_view View() const { return {Bytes.get(), Size}; }
+};
+
+char* Allocate(std::size_t size)
 {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (name.empty() || !letter(name.front()))
-        return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+    void* bytes = pugi::get_memory_allocation_function()(size);
+    if (!bytes)
+        throw std::bad_alloc();
+    return static_cast<char*>(bytes);
 }
 
-// One read of the whole file into a text of its size: through a stream
-// iterator a byte at a time the read cost a sixth of applying a package, and
-// through a string stream a copy more. The size is only a hint: a file that
-// grows meanwhile, or one of no size (a pipe), is read to its end as well.
-std::string ReadWhole(std::streambuf& file, const std::string& fileName)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    std::string content(error ? kFirstRead : static_cast<std::size_t>(size) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        const auto room = static_cast<std::streamsize>(content.size() - used);
-        used += static_cast<std::size_t>(file.sgetn(content.data() + used, room));
-        if (used < content.size())
-            break;
-        content.resize(content.size() * 2);
+// Closed however the read ends, a failed allocation included.
+struct TOpenFile {
+    explicit TOpenFile(const std::string& fileName) : Fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~TOpenFile()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
     }
-    content.resize(used);
-    return content;
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    const int Fd;
+};
+
+// Reads to the end into a buffer of room bytes first, twice as large each
+// time it is full; false when a read fails.
+bool ReadToEnd(int fd, std::size_t room, TFileBytes& file)
+{
+    file.Bytes.reset(Allocate(room));
+    for (;;) {
+        const ssize_t got = ::read(fd, file.Bytes.get() + file.Size, room - file.Size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        file.Size += static_cast<std::size_t>(got);
+        if (file.Size == room) {
+            char* larger = Allocate(room *= 2);
+            std::memcpy(larger, file.Bytes.get(), file.Size);
+            file.Bytes.reset(larger);
+        }
+    }
+}
+
+// One read of the whole file into a buffer of the size the open file
+// reports: through a stream iterator a byte at a time the read cost a sixth
+// of applying a package, and a stream around it asked the path for the size
+// again (one more look-up in the kernel) and cleared the text before reading
+// into it. The size is only a hint: a file that grows meanwhile, or one of no
+// size (a pipe), is read to its end as well. False when the file cannot be
+// opened or a read fails (a folder): the stream raised its own error out of
+// Load then.
+bool ReadWhole(const std::string& fileName, TFileBytes& file)
+{
+    const TOpenFile opened(fileName);
+    if (opened.Fd < 0)
+        return false;
+    struct stat info {};
+    const bool sized = ::fstat(opened.Fd, &info) == 0 && S_ISREG(info.st_mode);
+    return ReadToEnd(opened.Fd, sized ? static_cast<std::size_t>(info.st_size) + 1 : kFirstRead, file);
 }
 
 int LineAt(std::string_view text, std::size_t offset)
@@ -68,32 +114,51 @@ int LineAt(std::string_view text, std::size_t offset)
 
 bool TDOMDocument::Load(const std::string& fileName)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    std::string content;
-    if (file)
-        content = ReadWhole(*file.rdbuf(), fileName);
-    if (!file.is_open() || file.bad()) {
-        m_document.reset();
-        m_firstByName.Clear();
-        m_errorCode = kCannotOpen;
-        m_reason = fileName + ": the file cannot be read";
-        return false;
-    }
-    return LoadXML(content, fileName);
+    TFileBytes file;
+    if (!ReadWhole(fileName, file))
+        return CannotRead(fileName);
+    // Parsed where it was read, the document owning the bytes: no copy. A
+    // parse that fails has changed the bytes before the place it stopped,
+    // so the reason is found in a fresh read.
+    const std::size_t size = file.Size;
+    // Nothing of the old tree may outlive it should the fresh read raise.
+    m_root = {};
+    m_firstByName.Clear();
+    const pugi::xml_parse_result result =
+        m_document.load_buffer_inplace_own(file.Bytes.release(), size, kParseOptions, pugi::encoding_utf8);
+    if (result)
+        return Loaded(result, {}, fileName);
+    file = {};
+    return ReadWhole(fileName, file) ? LoadXML(file.View(), fileName) : CannotRead(fileName);
 }
 
 bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
 {
-    const pugi::xml_parse_result result =
-        m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    return Loaded(m_document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8), text, name);
+}
+
+bool TDOMDocument::CannotRead(const std::string& fileName)
+{
+    m_document.reset();
+    m_root = {};
+    m_firstByName.Clear();
+    m_errorCode = kCannotOpen;
+    m_reason = fileName + ": the file cannot be read";
+    return false;
+}
+
+bool TDOMDocument::Loaded(const pugi::xml_parse_result& result, std::string_view text, const std::string& name)
+{
     m_firstByName.Clear();
     if (result) {
+        m_root = m_document.document_element();
         m_errorCode = 0;
         m_reason.clear();
         return true;
     }
     // A partly parsed tree is no document.
     m_document.reset();
+    m_root = {};
     m_errorCode = static_cast<int>(result.status);
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
     m_reason = name + "(" + std::to_string(LineAt(text, offset)) + "): " + result.description() + " at "
@@ -103,7 +168,7 @@ bool TDOMDocument::LoadXML(std::string_view text, const std::string& name)
 
 pugi::xml_node TDOMDocument::DocumentElement() const
 {
-    return m_document.document_element();
+    return m_root;
 }
 
 pugi::xpath_node TDOMDocument::SelectSingleNode(const pugi::xml_node& context, const std::string& query)
@@ -113,13 +178,14 @@ pugi::xpath_node TDOMDocument::SelectSingleNode(const pugi::xml_node& context, c
 
 pugi::xml_node TDOMDocument::FirstElementNamed(std::string_view name) const
 {
-    // Built only for a document with a root element.
-    if (m_firstByName.Built() && IsIdentifier(name))
+    // Built only for a document with a root element. A name that "//" +
+    // name reads as a plain name test is one a component may carry.
+    if (m_firstByName.Built() && plat::IsValidIdent(name))
         return m_firstByName.Find(name);
     const pugi::xml_node root = DocumentElement();
     if (!root)
         return {};
-    if (!IsIdentifier(name))
+    if (!plat::IsValidIdent(name))
         return SelectSingleNode(root, "//" + std::string(name)).node();
     m_firstByName.Build(m_document);
     return m_firstByName.Find(name);

@@ -42,7 +42,15 @@ public:
     const std::string& Reason() const { return m_reason; }
 
 private:
+    bool CannotRead(const std::string& fileName);
+    // Takes the parse's outcome; text is what was parsed, as it was, for
+    // the reason of a failure.
+    bool Loaded(const pugi::xml_parse_result& result, std::string_view text, const std::string& name);
+
     pugi::xml_document m_document;
+    // The document's element, kept from the load: the reader asks for it
+    // at every component of a form.
+    pugi::xml_node m_root;
     mutable TElementIndex m_firstByName;
     int m_errorCode = 0;
     std::string m_reason;

@@ -238,6 +238,9 @@ TLangReader::TLangReader(std::shared_ptr<TDOMDocument> document)
 
 bool TLangReader::IsExcluded(std::string_view name) const
 {
+    // Most forms exclude nothing: no name is trimmed for an empty list.
+    if (m_excludeControls.Count() == 0)
+        return false;
     const std::string_view trimmed = plat::TrimView(name);
     for (const std::string& entry : m_excludeControls)
         if (plat::SameText(plat::TrimView(entry), trimmed))

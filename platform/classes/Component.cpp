@@ -7,6 +7,7 @@
 #include "platform/rtti/ClassRegistry.h"
 
 #include <algorithm>
+#include <array>
 
 namespace plat {
 
@@ -19,12 +20,39 @@ const TClassInfo& TComponent::StaticClass()
     return info;
 }
 
+namespace {
+
+// What each byte may be in an identifier: a letter or "_" anywhere, a
+// digit after the first. One look-up a byte: a language package asks this
+// of every component's name, and this code is compiled for size, where two
+// tests a byte stayed calls.
+constexpr unsigned char kIdentStart = 1;
+constexpr unsigned char kIdentPart = 2;
+constexpr std::array<unsigned char, 256> kIdentBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        bytes[c] = static_cast<unsigned char>(letter ? kIdentStart | kIdentPart : digit ? kIdentPart : 0);
+    }
+    return bytes;
+}();
+
+unsigned char IdentClass(char c)
+{
+    return kIdentBytes[static_cast<unsigned char>(c)];
+}
+
+} // namespace
+
 bool IsValidIdent(std::string_view name)
 {
-    auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (name.empty() || !isAlpha(name[0]))
+    if (name.empty() || !(IdentClass(name[0]) & kIdentStart))
         return false;
-    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return isAlpha(c) || (c >= '0' && c <= '9'); });
+    for (const char c : name)
+        if (!(IdentClass(c) & kIdentPart))
+            return false;
+    return true;
 }
 
 TComponent::TComponent(TComponent* owner)

@@ -87,7 +87,10 @@ public:
     {
         TPropInfo& prop = Add(std::move(name), StringTypeInfo());
         prop.GetStr = [get](const TObject& o) -> std::string { return std::invoke(get, Self(o)); };
-        prop.SetStr = Setter<G, S, const std::string&>(prop.Name, get, set, [](const std::string& v) { return v; });
+        // The text is handed on as it is: a copy here was one more string built
+        // for every text a resource or a language package sets.
+        prop.SetStr = Setter<G, S, const std::string&>(prop.Name, get, set,
+                                                      [](const std::string& v) -> const std::string& { return v; });
         prop.ReadOnly = IsReadOnly<G, S>();
         return *this;
     }

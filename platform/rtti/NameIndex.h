@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -39,7 +40,7 @@ public:
             return;
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
-        Place(hash, entry);
+        Place({hash, &entry, name.size()});
         ++m_count;
     }
 
@@ -49,30 +50,44 @@ public:
 private:
     // Open addressing over a power-of-two table at most half full: an owner
     // has tens of names, and a probe is one hash and one comparison.
+    // The name's length is kept beside it, so that a probe measures no
+    // name of an entry held as a C string.
     struct Slot {
         std::size_t Hash = 0;
         const Entry* Item = nullptr;
+        std::size_t Length = 0;
     };
     static constexpr std::size_t kFirstSize = 16;
+
+    static const char* NameBytes(const Entry& entry)
+    {
+        if constexpr (std::is_pointer_v<decltype(entry.Name)>)
+            return entry.Name;
+        else
+            return entry.Name.data();
+    }
 
     const Entry* Find(std::string_view name, std::size_t hash) const
     {
         if (m_slots.empty())
             return nullptr;
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = hash & mask; m_slots[i].Item; i = (i + 1) & mask)
-            if (m_slots[i].Hash == hash && detail::SameAsciiName(m_slots[i].Item->Name, name))
-                return m_slots[i].Item;
+        for (std::size_t i = hash & mask; m_slots[i].Item; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.Hash == hash && slot.Length == name.size()
+                && detail::SameAsciiName(std::string_view(NameBytes(*slot.Item), slot.Length), name))
+                return slot.Item;
+        }
         return nullptr;
     }
 
-    void Place(std::size_t hash, const Entry& entry)
+    void Place(const Slot& slot)
     {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = hash & mask;
+        std::size_t i = slot.Hash & mask;
         while (m_slots[i].Item)
             i = (i + 1) & mask;
-        m_slots[i] = {hash, &entry};
+        m_slots[i] = slot;
     }
 
     void Grow()
@@ -81,7 +96,7 @@ private:
         m_slots.assign(old.empty() ? kFirstSize : old.size() * 2, Slot{});
         for (const Slot& slot : old)
             if (slot.Item)
-                Place(slot.Hash, *slot.Item);
+                Place(slot);
     }
 
     std::vector<Slot> m_slots;

@@ -94,6 +94,23 @@ TEST_F(ComponentTest, OwnerKeepsComponentsInIndexOrderAndFindsByName)
     EXPECT_EQ(root.ComponentCount(), 1);
 }
 
+// Every byte just outside the ranges of letters and digits, and the digits
+// and "_" in the first place.
+TEST(IsValidIdentTest, LettersDigitsAndUnderscoreOnly)
+{
+    const struct {
+        std::string_view Name;
+        bool Valid;
+    } cases[] = {
+        {"a", true},      {"Z", true},      {"_", true},       {"_9", true},     {"az09AZ_", true},
+        {"", false},      {"9a", false},    {"a@", false},     {"a[", false},    {"a`", false},
+        {"a{", false},    {"a/", false},    {"a:", false},     {"a.b", false},   {"a\xB0", false},
+        {"\xC3\xA9", false}, {std::string_view("a\0b", 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidIdent(c.Name), c.Valid) << c.Name;
+}
+
 TEST_F(ComponentTest, NamesAreValidatedAndUniquePerOwner)
 {
     TListener root(nullptr);

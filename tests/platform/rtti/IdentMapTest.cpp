@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -43,4 +45,32 @@ TEST(IdentMap, IdentifiersInAnyCaseFirstEntryWins)
     RegisterIntegerConsts(type, {{9, "clBlack"}});
     EXPECT_EQ(Ident(type, "clRed"), std::nullopt);
     EXPECT_EQ(Ident(type, "CLBLACK"), 9);
+}
+
+// The index reads a name a word at a time and its last bytes in pieces that
+// may overlap: at every length the other case finds the entry and a change
+// of any one byte finds none.
+TEST(IdentMap, EveryLengthAndEveryByteCounts)
+{
+    static const TTypeInfo type(TTypeKind::Integer, "TIdentLengths");
+    const std::string alphabet = "abcdefghijklmnopqrstuvw";
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= alphabet.size(); ++length)
+        names.push_back(alphabet.substr(0, length));
+    std::vector<TIdentMapEntry> entries;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entries.push_back({static_cast<std::int64_t>(i), names[i].c_str()});
+    RegisterIntegerConsts(type, entries);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        std::string upper = names[i];
+        for (char& c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        EXPECT_EQ(Ident(type, upper), static_cast<std::int64_t>(i));
+        for (std::size_t at = 0; at < names[i].size(); ++at) {
+            std::string changed = names[i];
+            changed[at] = 'x';
+            EXPECT_EQ(Ident(type, changed), std::nullopt) << "byte " << at;
+        }
+    }
 }
