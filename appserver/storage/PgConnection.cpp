@@ -278,11 +278,12 @@ void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::opti
 // the first failure raises, so the connection is left ready for the next.
 Result PgConnection::RunPipeline(const std::string& name, const BoundParams& bound, const char* context)
 {
+    // Prepared before the pipeline starts (preparing waits for its answer),
+    // and before anything held is taken, which a failure here leaves held.
+    const std::string* beginName = m_beginHeld ? &Keyword("BEGIN") : nullptr;
     std::vector<Held> held = std::move(m_held);
     m_held.clear();
     const bool begin = std::exchange(m_beginHeld, false);
-    // Prepared before the pipeline starts: preparing waits for its answer.
-    const std::string* beginName = begin ? &Keyword("BEGIN") : nullptr;
     if (PQenterPipelineMode(m_conn) != 1)
         return Collect(nullptr, "starting a pipeline");
     int sent = 0;
