@@ -31,13 +31,16 @@ public:
     // Parameters: every new value but the key's, then every original value.
     Sql Update() const { return Sql(m_update); }
     // The same update setting only the columns marked in `changed` (one flag
-    // per column, in declaration order; never the key): parameters the new
-    // values of those, then every original value. The row is matched as by
-    // Update, so a concurrent change is found all the same; the engines
-    // check and write only what is set. Without a changed column, or once
-    // the table has had more distinct sets than are kept, it is Update, and
-    // `changed` is left marking what that sets: every column but the key.
-    Sql UpdateOf(std::vector<bool>& changed) const;
+    // per column, in declaration order; never the key), matching the
+    // originals marked in `nullOriginals` (the same shape) as null:
+    // parameters the new values of the changed columns, then every original
+    // value but those matched as null. The row is matched as by Update, so a
+    // concurrent change is found all the same; the engines check and write
+    // only what is set. Without a changed column, or once the table has had
+    // more distinct shapes than are kept, it is Update: `changed` is then
+    // left marking what that sets, every column but the key, and
+    // `nullOriginals` marking none; the key's original is never marked.
+    Sql UpdateOf(std::vector<bool>& changed, std::vector<bool>& nullOriginals) const;
     // Parameters: every original value.
     Sql Delete() const { return Sql(m_delete); }
 
@@ -49,14 +52,13 @@ private:
         std::map<std::vector<bool>, std::string> Texts;
     };
 
-    Sql WholeUpdate(std::vector<bool>& changed) const;
+    Sql WholeUpdate(std::vector<bool>& changed, std::vector<bool>& nullOriginals) const;
 
     const plat::TRecordDeclaration* m_declaration;
     std::string m_select;
     std::string m_insert;
     std::string m_update;
     std::string m_delete;
-    std::string m_where;
     std::unique_ptr<NarrowUpdates> m_narrow = std::make_unique<NarrowUpdates>();
 };
 

@@ -115,15 +115,20 @@ ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const Pa
     const Params before = Checked(original);
     const Params after = Checked(changed);
     std::vector<bool> set(after.size());
-    for (std::size_t i = 0; i < after.size(); ++i)
+    std::vector<bool> nullOriginals(before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
         set[i] = after[i] != before[i];
-    const Sql sql = m_statements.UpdateOf(set);
+        nullOriginals[i] = before[i].IsNull();
+    }
+    const Sql sql = m_statements.UpdateOf(set, nullOriginals);
     Params params;
     params.reserve(after.size() + before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         if (set[i])
             params.push_back(after[i]);
-    params.insert(params.end(), before.begin(), before.end());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!nullOriginals[i])
+            params.push_back(before[i]);
     return Apply(sql, params, ChangeKind::Update, original, before, after);
 }
 

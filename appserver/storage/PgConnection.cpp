@@ -262,7 +262,7 @@ Result PgConnection::Run(StatementText& text, const Params& params)
         return Collect(PQexecPrepared(m_conn, name.c_str(), static_cast<int>(params.size()), bound.values.data(),
                            bound.lengths.data(), bound.formats.data(), 0),
             "running a statement");
-    return RunPipeline(&name, &bound, "running a statement");
+    return RunPipeline(name, bound, "running a statement");
 }
 
 void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
@@ -276,20 +276,23 @@ void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::opti
 // The held BEGIN and statements go out with the last command in one
 // pipeline: one round trip instead of one each. Every result is read before
 // the first failure raises, so the connection is left ready for the next.
-Result PgConnection::RunPipeline(const std::string* name, const BoundParams* bound, const char* context)
+Result PgConnection::RunPipeline(const std::string& name, const BoundParams& bound, const char* context)
 {
+    // Prepared before the pipeline starts (preparing waits for its answer),
+    // and before anything held is taken, which a failure here leaves held.
+    const std::string* beginName = m_beginHeld ? &Keyword("BEGIN") : nullptr;
     std::vector<Held> held = std::move(m_held);
     m_held.clear();
     const bool begin = std::exchange(m_beginHeld, false);
     if (PQenterPipelineMode(m_conn) != 1)
         return Collect(nullptr, "starting a pipeline");
     int sent = 0;
-    bool ok = !begin || SendPlain("BEGIN", sent);
+    bool ok = !begin || SendPrepared(*beginName, NoParams(), sent);
     for (const Held& statement : held) {
         const BoundParams values(statement.Values);
         ok = ok && SendPrepared(statement.Name, values, sent);
     }
-    ok = ok && (name ? SendPrepared(*name, *bound, sent) : SendPlain(context, sent));
+    ok = ok && SendPrepared(name, bound, sent);
     std::vector<ResultPtr> results = ReadPipeline(sent);
     PQexitPipelineMode(m_conn);
     if (!ok || static_cast<int>(results.size()) != sent)
@@ -309,22 +312,15 @@ void PgConnection::SendHeld()
 {
     if (m_held.empty()) {
         if (std::exchange(m_beginHeld, false))
-            ExecPlain("BEGIN");
+            RunKeyword("BEGIN");
         return;
     }
     const Held last = std::move(m_held.back());
     m_held.pop_back();
     const BoundParams bound(last.Values);
-    Result result = RunPipeline(&last.Name, &bound, "running a held statement");
+    Result result = RunPipeline(last.Name, bound, "running a held statement");
     if (last.Answer)
         *last.Answer = std::move(result);
-}
-
-bool PgConnection::SendPlain(const char* sql, int& sent)
-{
-    const bool ok = PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    sent += ok;
-    return ok;
 }
 
 bool PgConnection::SendPrepared(const std::string& name, const BoundParams& bound, int& sent)
@@ -359,9 +355,23 @@ std::unique_ptr<Statement> PgConnection::Prepare(Sql sql)
     return std::make_unique<PgStatement>(*this, sql);
 }
 
-void PgConnection::ExecPlain(const char* sql)
+// Transaction control is prepared once like any statement, so that no
+// apply makes the server parse its BEGIN and COMMIT again.
+const std::string& PgConnection::Keyword(Sql sql)
 {
-    Collect(PQexec(m_conn, sql), sql);
+    return PreparedName(Translated(sql), {});
+}
+
+const PgConnection::BoundParams& PgConnection::NoParams()
+{
+    static const BoundParams none(Params {});
+    return none;
+}
+
+void PgConnection::RunKeyword(Sql sql)
+{
+    const std::string& name = Keyword(sql);
+    Collect(PQexecPrepared(m_conn, name.c_str(), 0, nullptr, nullptr, nullptr, 0), sql.Text());
 }
 
 // BEGIN waits for the transaction's first statement, so that both travel together.
@@ -373,11 +383,11 @@ void PgConnection::RunBegin()
 void PgConnection::RunCommit()
 {
     if (!m_held.empty()) {
-        RunPipeline(nullptr, nullptr, "COMMIT");
+        RunPipeline(Keyword("COMMIT"), NoParams(), "COMMIT");
         return;
     }
     if (!std::exchange(m_beginHeld, false))
-        ExecPlain("COMMIT");
+        RunKeyword("COMMIT");
     // else nothing was sent: there is nothing to commit
 }
 
@@ -386,7 +396,7 @@ void PgConnection::RunRollback()
     m_held.clear();
     if (std::exchange(m_beginHeld, false))
         return; // the server never saw the transaction
-    ExecPlain("ROLLBACK");
+    RunKeyword("ROLLBACK");
 }
 
 void PgConnection::RunScript(std::string_view script)

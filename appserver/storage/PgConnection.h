@@ -42,7 +42,6 @@ public:
     Result Run(StatementText& text, const Params& params);
 
 protected:
-protected:
     void RunBegin() override;
     void RunCommit() override;
     void RunRollback() override;
@@ -81,11 +80,12 @@ private:
 
     const std::string& PreparedName(StatementText& text, const std::vector<unsigned int>& types);
     void CheckCount(const StatementText& text, const Params& params) const;
-    Result RunPipeline(const std::string* name, const BoundParams* bound, const char* context);
-    bool SendPlain(const char* sql, int& sent);
+    Result RunPipeline(const std::string& name, const BoundParams& bound, const char* context);
     bool SendPrepared(const std::string& name, const BoundParams& bound, int& sent);
     std::vector<ResultPtr> ReadPipeline(int sent);
-    void ExecPlain(const char* sql);
+    const std::string& Keyword(Sql sql);
+    static const BoundParams& NoParams();
+    void RunKeyword(Sql sql);
 
     pg_conn* m_conn = nullptr;
     std::unordered_map<std::string, StatementText, TextHash, std::equal_to<>> m_texts;

@@ -6,10 +6,12 @@
 // figure (id, what, project value, anchor value, unit, goal).
 #include "bench/appserver/BenchSite.h"
 #include "bench/common/Pair.h"
+#include "bench/common/ProcessorTime.h"
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/RawSocket.h"
 #include "tests/appserver/server/ServerClient.h"
 
+#include "appserver/server/InstalledServer.h"
 #include "platform/core/Exception.h"
 
 #include <algorithm>
@@ -17,10 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +34,7 @@ using appsv::bench::CompanyOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSeconds = 5;
+constexpr int kRounds = 3;
 constexpr int kFloodSeconds = 4;
 constexpr int kHostileClients = 16;
 
@@ -37,50 +43,138 @@ void Pair(const char* id, const std::string& what, double project, double anchor
     qvxbench::PrintPair({id, what, project, anchor, unit, goal});
 }
 
-// Every client applies a change to its own company's record, as fast as it can.
-double AppliesPerSecond(int port, int clients)
-{
-    std::atomic<long> applied{0};
-    std::atomic<bool> failed{false};
-    std::atomic<bool> measuring{false};
-    std::atomic<bool> done{false};
+// The processor time of this process, the daemon and the database's
+// sessions: where one apply's time goes.
+class ProcessorTimes {
+public:
+    explicit ProcessorTimes(int daemon)
+        : m_daemon(daemon)
+        , m_title(" " + appsv::ReadInstalledServer().Database.Database + " ")
+    {
+    }
+
+    struct Seconds {
+        double Clients = 0, Daemon = 0, Backends = 0;
+    };
+
+    // Since the last call; a session opened meanwhile counts from its start.
+    Seconds Used()
+    {
+        Seconds now{qvxbench::ProcessorSeconds(getpid()), qvxbench::ProcessorSeconds(m_daemon), 0};
+        std::map<int, double> backends;
+        for (int pid : qvxbench::ProcessesWhoseCommandHolds(m_title)) {
+            backends[pid] = qvxbench::ProcessorSeconds(pid);
+            now.Backends += backends[pid] - (m_backends.contains(pid) ? m_backends[pid] : 0);
+        }
+        const Seconds used{now.Clients - m_last.Clients, now.Daemon - m_last.Daemon, now.Backends};
+        m_last = now;
+        m_backends = std::move(backends);
+        return used;
+    }
+
+private:
+    int m_daemon;
+    std::string m_title; // a backend's title names its database between spaces
+    Seconds m_last;
+    std::map<int, double> m_backends;
+};
+
+// Logged-in clients, each applying changes to its own company's record.
+class ApplyingClients {
+public:
     // The clients log in one after the other, as users do: logins that
     // arrive at once from one address are held back as a guesser's would be.
-    std::vector<std::unique_ptr<ServerClient>> logins;
-    for (int i = 0; i < clients; ++i) {
-        const std::string company = CompanyOf(i);
-        logins.push_back(std::make_unique<ServerClient>(port, "ADMIN", company));
-        if (logins.back()->Connect(company, company + "DB") != 0)
-            throw plat::Exception("login refused for client " + std::to_string(i));
+    ApplyingClients(int port, int clients)
+    {
+        for (int i = 0; i < clients; ++i) {
+            const std::string company = CompanyOf(i);
+            m_clients.push_back(std::make_unique<ServerClient>(port, "ADMIN", company));
+            if (m_clients.back()->Connect(company, company + "DB") != 0)
+                throw plat::Exception("login refused for client " + std::to_string(i));
+        }
     }
-    std::vector<std::thread> threads;
-    for (int i = 0; i < clients; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                ServerClient& client = *logins[i];
-                client.Main().Open();
-                for (int flip = 0; !done; ++flip) {
-                    client.EditMB001(flip % 2 ? "N" : "Y");
-                    if (!client.Apply().empty())
-                        throw plat::Exception("apply refused");
-                    if (measuring)
-                        ++applied;
+
+    struct Round {
+        double PerSecond = 0;
+        long Applies = 0; // with the warm-up's
+    };
+
+    // Applies/s of all clients applying as fast as they can for kSeconds,
+    // after a second of warm-up.
+    Round AppliesPerSecond()
+    {
+        std::atomic<long> applied{0};
+        std::atomic<long> all{0};
+        std::atomic<bool> failed{false};
+        std::atomic<bool> measuring{false};
+        std::atomic<bool> done{false};
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < m_clients.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    ServerClient& client = *m_clients[i];
+                    // pgbench changed the record since the last round.
+                    client.Main().Close();
+                    client.Main().Open();
+                    for (int flip = 0; !done; ++flip) {
+                        client.EditMB001(flip % 2 ? "N" : "Y");
+                        if (!client.Apply().empty())
+                            throw plat::Exception("apply refused");
+                        ++all;
+                        if (measuring)
+                            ++applied;
+                    }
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "client %zu: %s\n", i, e.what());
+                    failed = true;
                 }
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "client %d: %s\n", i, e.what());
-                failed = true;
-            }
-        });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    measuring = true;
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
-    const long count = applied;
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    done = true;
-    for (std::thread& thread : threads)
-        thread.join();
-    return failed ? 0 : count / elapsed;
+            });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        measuring = true;
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        const long count = applied;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        done = true;
+        for (std::thread& thread : threads)
+            thread.join();
+        return {failed ? 0 : count / elapsed, all};
+    }
+
+private:
+    std::vector<std::unique_ptr<ServerClient>> m_clients;
+};
+
+// Ours and pgbench take turns, kRounds each, measured over the same length:
+// the machine's load and pgbench's own figure swing within a minute, and
+// alternating medians keep one slow moment from deciding the pair.
+void ApplyPair(PgInstallation& pg, const Daemon& daemon, int clients)
+{
+    ApplyingClients ours(daemon.Port(), clients);
+    ProcessorTimes times(daemon.Pid());
+    std::vector<double> project, anchor;
+    for (int round = 0; round < kRounds; ++round) {
+        times.Used();
+        const ApplyingClients::Round applied = ours.AppliesPerSecond();
+        const ProcessorTimes::Seconds used = times.Used();
+        project.push_back(applied.PerSecond);
+        std::string problem;
+        anchor.push_back(appsv::bench::PgBenchTps(pg.Install().Folder(), clients, kSeconds, "prepared", problem));
+        if (!problem.empty())
+            std::fprintf(stderr, "pgbench: %s\n", problem.c_str());
+        const double ms = 1000.0 / static_cast<double>(std::max(1L, applied.Applies));
+        std::fprintf(stderr,
+                     "P3-%d round %d: %.0f applies/s, pgbench %.0f tps; processor time per apply: "
+                     "clients %.3f ms, daemon %.3f ms, backends %.3f ms\n",
+                     clients, round, project.back(), anchor.back(), used.Clients * ms, used.Daemon * ms,
+                     used.Backends * ms);
+    }
+    const std::string id = "P3-" + std::to_string(clients);
+    Pair(id.c_str(),
+         "applies/s over TCP on PostgreSQL, " + std::to_string(clients)
+             + " clients, vs pgbench -M prepared single-row UPDATE, same cluster (medians of "
+             + std::to_string(kRounds) + " alternating rounds)",
+         qvxbench::Median(project), qvxbench::Median(anchor), "1/s", ">= 0.8x the anchor");
 }
 
 // The median of a logged-in client's record fetches for `seconds`, in milliseconds.
@@ -160,18 +254,8 @@ int Run()
     // As many database connections and threads as clients: each call holds one of each.
     Daemon daemon({"--pool", "32", "--threads", "32", "--max-connections", "1000"});
 
-    for (int clients : {8, 32}) {
-        const double ours = AppliesPerSecond(daemon.Port(), clients);
-        std::string problem;
-        const double anchor = appsv::bench::PgBenchTps(pg.Install().Folder(), clients, kSeconds, "prepared", problem);
-        if (!problem.empty())
-            std::fprintf(stderr, "pgbench: %s\n", problem.c_str());
-        const std::string id = "P3-" + std::to_string(clients);
-        Pair(id.c_str(),
-             "applies/s over TCP on PostgreSQL, " + std::to_string(clients)
-                 + " clients, vs pgbench -M prepared single-row UPDATE, same cluster",
-             ours, anchor, "1/s", ">= 0.8x the anchor");
-    }
+    for (int clients : {8, 32})
+        ApplyPair(pg, daemon, clients);
 
     const double quiet = FetchMilliseconds(daemon.Port(), kFloodSeconds);
     std::atomic<bool> stop{false};

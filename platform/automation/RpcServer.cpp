@@ -45,13 +45,16 @@ struct RpcServer::Impl {
     RpcServerSettings Settings;
     RootFactory Factory;
     RpcServer::Log LogLine;
-    // One event loop per thread, each running the connections it was given
-    // from accept to close: the thread that sees a connection's bytes also
-    // runs its call, with no hand-over between threads. Io is the first; it
-    // also runs the acceptor.
+    // The acceptor's loop and thread, and one event loop per serving thread,
+    // each running the connections it was given from accept to close: the
+    // thread that sees a connection's bytes also runs its call, with no
+    // hand-over between threads. A long call holds up only its own loop's
+    // connections, never the accepting of new ones.
     asio::io_context Io{1};
-    std::vector<std::unique_ptr<asio::io_context>> MoreIo;
-    std::size_t NextIo = 0;
+    std::vector<std::unique_ptr<asio::io_context>> Loops;
+    // The connections each loop serves.
+    std::vector<std::atomic<std::size_t>> Load;
+    std::size_t NextLoop = 0;
     // The acceptor's handlers and Stop's closing of it run one at a time.
     asio::strand<asio::io_context::executor_type> AcceptStrand{Io.get_executor()};
     asio::ip::tcp::acceptor Acceptor{AcceptStrand};
@@ -76,7 +79,7 @@ struct RpcServer::Impl {
     void Accept()
     {
         // Sockets on the plain executor: each connection makes a strand of its own.
-        Acceptor.async_accept(Next(), [this](asio::error_code ec, asio::ip::tcp::socket socket) {
+        Acceptor.async_accept(Io, [this](asio::error_code ec, asio::ip::tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !Acceptor.is_open())
                 return;
             try {
@@ -94,12 +97,22 @@ struct RpcServer::Impl {
         });
     }
 
-    // The event loops take new connections in turn.
-    asio::io_context& Next()
+    // A new connection goes to the loop that serves the fewest at the moment
+    // it is accepted, the next in turn among equals. Taken strictly in turn,
+    // every client's short login connection took a turn too, and the long
+    // ones doubled up on every other loop while the rest stood idle.
+    std::size_t LeastLoaded()
     {
-        const std::size_t index = NextIo++ % (MoreIo.size() + 1);
-        return index == 0 ? Io : *MoreIo[index - 1];
+        const std::size_t loops = Load.size();
+        std::size_t best = NextLoop++ % loops;
+        for (std::size_t step = 1; step < loops; ++step) {
+            const std::size_t candidate = (best + step) % loops;
+            if (Load[candidate] < Load[best])
+                best = candidate;
+        }
+        return best;
     }
+
 
     void AcceptLater(const std::string& why)
     {
@@ -131,6 +144,12 @@ struct RpcServer::Impl {
         Accept();
     }
 
+    static asio::ip::tcp::socket MovedTo(asio::io_context& loop, asio::ip::tcp::socket socket)
+    {
+        const asio::ip::tcp protocol = socket.local_endpoint().protocol();
+        return asio::ip::tcp::socket(loop, protocol, socket.release());
+    }
+
     void Serve(asio::ip::tcp::socket socket)
     {
         if (socket.native_handle() >= Ceiling) {
@@ -143,8 +162,13 @@ struct RpcServer::Impl {
             Refuse(socket, why, RpcSession::RefusalFrame(why, Settings.MaxFrameSize));
             return;
         }
+        const std::size_t loop = LeastLoaded();
+        socket = MovedTo(*Loops[loop], std::move(socket));
         auto session = std::make_shared<RpcSession>(std::move(socket), Settings, Tls.get(),
-                                                    LoginCalls->get_executor(), LogLine, [this] { --Open; });
+                                                    LoginCalls->get_executor(), LogLine, [this, loop] {
+                                                        --Open;
+                                                        --Load[loop];
+                                                    });
         {
             std::lock_guard lock(Mutex);
             if (Stopping)
@@ -153,6 +177,7 @@ struct RpcServer::Impl {
             Sessions.push_back(session);
         }
         ++Open;
+        ++Load[loop];
         session->Start(Factory);
     }
 
@@ -187,18 +212,23 @@ struct RpcServer::Impl {
         }
     }
 
+    // Every loop is made before the first thread runs, since the acceptor's
+    // thread picks among them from its first connection on.
     void StartThreads()
     {
         const std::size_t count = std::max<std::size_t>(1, Settings.Threads);
         try {
             LoginCalls.emplace(std::max<std::size_t>(1, Settings.LoginThreads));
             Work.push_back(asio::make_work_guard(Io));
-            Threads.emplace_back([this] { Run(Io); });
-            while (Threads.size() < count) {
-                asio::io_context& io = *MoreIo.emplace_back(std::make_unique<asio::io_context>(1));
+            while (Loops.size() < count) {
+                asio::io_context& io = *Loops.emplace_back(std::make_unique<asio::io_context>(1));
                 Work.push_back(asio::make_work_guard(io));
-                Threads.emplace_back([this, &io] { Run(io); });
             }
+            Load = std::vector<std::atomic<std::size_t>>(count);
+            Accept();
+            Threads.emplace_back([this] { Run(Io); });
+            for (const auto& loop : Loops)
+                Threads.emplace_back([this, &io = *loop] { Run(io); });
         } catch (const std::system_error& e) {
             StopThreads();
             throw ERpcError("Cannot start " + std::to_string(count) + " server threads: " + e.what());
@@ -211,7 +241,7 @@ struct RpcServer::Impl {
         for (std::thread& thread : Threads)
             thread.join();
         Threads.clear();
-        MoreIo.clear();
+        Loops.clear();
         // A call before a login keeps its connection's loop running until it
         // returned, so the login threads have nothing left by now.
         if (LoginCalls)
@@ -268,7 +298,6 @@ void RpcServer::Start()
     impl.Ceiling = DescriptorCeiling();
     impl.Io.restart();
     impl.Stopping = false;
-    impl.Accept();
     try {
         impl.StartThreads();
     } catch (...) {

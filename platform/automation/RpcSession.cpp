@@ -441,10 +441,12 @@ void RpcSession::Close()
     m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
     m_socket.close(ec);
     m_in = std::string();
-    // Objects may hold database connections: they go with the connection, not with its last handler.
-    m_objects.Clear();
+    // The server counts the connection gone with its socket, before its
+    // objects are: who sees them released sees the connection's loop free.
     if (m_closed)
         m_closed();
+    // Objects may hold database connections: they go with the connection, not with its last handler.
+    m_objects.Clear();
 }
 
 void RpcSession::Log(const std::string& line) const

@@ -74,6 +74,11 @@ void DrawTab(QPainter& painter, QStyle* style, const QRect& rect, const ThemeSta
 
 void DrawThemeElement(QPainter& painter, ThemeElement element, const QRect& rect, const ThemeState& state)
 {
+    // A status panel pushed past the bar's edge or a bevel nested deeper than
+    // its panel is wide ends up with no room: it shows nothing, and Qt's
+    // shade panels warn on every paint of one.
+    if (rect.isEmpty())
+        return;
     QStyle* style = QApplication::style();
     QPalette palette = QApplication::palette();
     painter.save();

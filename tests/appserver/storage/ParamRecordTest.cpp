@@ -202,6 +202,41 @@ TEST_P(ParamRecordTest, AnyChangedOriginalValueCountsAsChanged)
     EXPECT_TRUE(records.ForCompany("C1").empty());
 }
 
+// A null original is matched as null: a value written over it meanwhile, or
+// a null written over a value, is a change like any other, and an empty text
+// is not a null.
+TEST_P(ParamRecordTest, NullOriginalsFindTheirRowAndItsChanges)
+{
+    struct Case {
+        const char* Column;
+        Value Stored;
+        Value Meanwhile;
+    };
+    const Case cases[] = {
+        { "UDF02", Value(), Value("x") },
+        { "UDF51", Value(), Value(1.5) },
+        { "MB011", Value("Y"), Value() },
+        { "UDF03", Value(""), Value() },
+        { "UDF04", Value(), Value("") },
+    };
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
+    records.Insert(Sample());
+    for (const Case& c : cases) {
+        ParamRecord stored = records.ForCompany("C1").at(0);
+        ParamRecord set = stored;
+        set.Set(c.Column, c.Stored);
+        ASSERT_EQ(records.Update(stored, set), ApplyOutcome::Applied) << c.Column;
+        const ParamRecord original = records.ForCompany("C1").at(0);
+        ASSERT_EQ(original.Get(c.Column), c.Stored) << c.Column;
+        ParamRecord meanwhile = original;
+        meanwhile.Set(c.Column, c.Meanwhile);
+        ASSERT_EQ(records.Update(original, meanwhile), ApplyOutcome::Applied) << c.Column;
+        EXPECT_EQ(records.Update(original, Edited(original, "USER01")), ApplyOutcome::RowChanged) << c.Column;
+        EXPECT_EQ(records.ForCompany("C1").at(0), meanwhile) << c.Column;
+        EXPECT_EQ(records.Update(meanwhile, Edited(meanwhile, "USER01")), ApplyOutcome::Applied) << c.Column;
+    }
+}
+
 // An update sets only what the edit changed; every set of changed columns,
 // more than the statements kept for them, must write exactly the edit, and
 // an edit that changes nothing must still find a record changed meanwhile.

@@ -195,9 +195,15 @@ TEST_P(SchemaTest, AnUpgradeFromVersion4KeepsTheRecordAndItsSizes)
         const auto write = [&](std::size_t bytes) {
             std::vector<bool> set(columns.size());
             set[i] = true;
-            const Sql update = DeclaredTableStatements(DeclaredTable("WOPMB"))->UpdateOf(set);
-            Params params { std::string(bytes, 'x') };
+            std::vector<bool> nullOriginals(columns.size());
+            // Once the process has used up the kept narrow texts, the update
+            // sets every column: it says which in `set`.
+            const Sql update = DeclaredTableStatements(DeclaredTable("WOPMB"))->UpdateOf(set, nullOriginals);
             const ParamRecord stored = records.ForCompany("C1").at(0);
+            Params params;
+            for (std::size_t j = 0; j < columns.size(); ++j)
+                if (set[j])
+                    params.push_back(j == i ? Value(std::string(bytes, 'x')) : stored.Values()[j]);
             params.insert(params.end(), stored.Values().begin(), stored.Values().end());
             return db->Execute(update, params);
         };

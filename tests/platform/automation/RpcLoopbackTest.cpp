@@ -289,6 +289,34 @@ TEST_F(LoopbackTest, LoginsInProgressHoldUpNoConnectionThatLoggedIn)
     ASSERT_TRUE(probe.AwaitLiveObjects(0));
 }
 
+// Two loops; a short connection comes and goes between two long ones. Taken
+// in turn, the second long one would share the first's loop, held up by its
+// call, while the other loop stood idle.
+TEST_F(LoopbackTest, ANewConnectionGoesToTheLoopThatServesTheFewest)
+{
+    RpcServerSettings settings;
+    settings.Threads = 2;
+    Restart(settings);
+    auto busy = Connect();
+    std::thread held([root = busy->Root()] { CallMethod(root, "Wait"); });
+    ASSERT_TRUE(probe.AwaitEntered(1));
+    RpcClientSettings quick = ClientSettings();
+    quick.CallTimeout = std::chrono::seconds(5); // held up, a call would time out
+    try {
+        {
+            auto brief = Connect(quick);
+            EXPECT_EQ(CallMethod(brief->Root(), "Echo", {1}).AsInt(), 1);
+        }
+        ASSERT_TRUE(probe.AwaitLiveObjects(1));
+        auto user = Connect(quick);
+        EXPECT_EQ(CallMethod(user->Root(), "Echo", {7}).AsInt(), 7);
+    } catch (const ERpcError& e) {
+        ADD_FAILURE() << e.Message();
+    }
+    probe.OpenGate();
+    held.join();
+}
+
 TEST_F(LoopbackTest, ManyClientsAtOnce)
 {
     constexpr int kClients = 32;

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabSet.h"
 #include "platform/ui/TreeView.h"
@@ -263,6 +264,33 @@ TEST_F(ListsTest, StatusBarPanelsAreDrawnByTheirOwnerWhenAsked)
     TRect panel = bar->PanelRect(1);
     EXPECT_EQ(panel.Left, 50);
     EXPECT_EQ(image->Image().Pixel(panel.Left + 5, bar->Top() + panel.Top + 5), clRed);
+}
+
+// Panels wider than the bar leave the last one no room, and bevels nested
+// deeper than a panel is wide leave the inner ones none: neither is drawn,
+// and painting them says nothing on the console.
+TEST_F(ListsTest, ElementsWithoutRoomAreLeftOutQuietly)
+{
+    auto* bar = Add<TStatusBar>(0, 0);
+    bar->Panels().Add()->SetWidth(form->ClientWidth() + 20);
+    bar->Panels().Add()->SetText("no room");
+    auto* panel = Add<TPanel>(10, 10);
+    panel->SetWidth(3);
+    panel->SetHeight(3);
+    panel->SetBevelInner(TBevelCut::bvLowered);
+    panel->SetBevelWidth(4);
+    form->Show();
+    // The first paint may say something of the machine (its runtime folder);
+    // the second repeats only what the form itself says.
+    form->GetFormImage();
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text.toStdString()); });
+    form->GetFormImage();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(bar->PanelRect(1).IsEmpty());
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(ListsTest, TabSetChangesAreAskedFirst)
