@@ -187,13 +187,31 @@ void TLanguageTables::LoadFromText(std::string_view text, const std::string& fil
 namespace {
 
 using TStep = TLanguageTables::TStep;
+constexpr TStep kSlowStep = TLanguageTables::kSlowStep;
 
-// A table entry, or a request to recode when it maps nothing.
+TStep Single(unsigned char first, unsigned char second = 0)
+{
+    return TStep(first | second << 8);
+}
+
+// A table entry as a step, unless the step cannot tell it.
 TStep Pair(std::uint16_t code)
 {
+    const auto first = static_cast<unsigned char>(code >> 8);
+    const auto second = static_cast<unsigned char>(code & 0xFF);
+    if (IsUnmapped(code) || second == 0)
+        return kSlowStep;
+    return Single(first, second);
+}
+
+// The entry itself: its two bytes, or RecodePair where it maps nothing.
+int EntryOrRecode(std::uint16_t code, TRecodeDirection direction, unsigned char lead, unsigned char trail, char* out)
+{
     if (IsUnmapped(code))
-        return {{0, 0}, 0};
-    return {{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}, 2};
+        return RecodePair(direction, lead, trail, out);
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return 2;
 }
 
 // The walk shared by both directions. Where a pair starts, its step is at
@@ -202,9 +220,9 @@ TStep Pair(std::uint16_t code)
 // mix of single bytes and pairs in a text costs no mispredicted branch.
 // The last byte of a text has no partner and is tested before `noPartner`,
 // a trail byte that starts no pair in that direction.
-template <typename StartsPair, typename Recode>
+template <typename StartsPair, typename Slow>
 std::string Walk(std::string_view text, const std::vector<TStep>& steps, unsigned char noPartner,
-                 StartsPair startsPair, Recode recode)
+                 StartsPair startsPair, Slow slow)
 {
     // Every input byte gives at most two output bytes.
     std::string result(text.size() * 2, '\0');
@@ -220,12 +238,12 @@ std::string Walk(std::string_view text, const std::vector<TStep>& steps, unsigne
         const unsigned char t = i + 1 < n ? in[i + 1] : noPartner;
         const bool pair = startsPair(b, t);
         const TStep step = table[pair ? std::size_t(b) << 8 | t : b];
-        if (step.Length == 0) [[unlikely]] {
-            out += recode(b, t, out);
+        if (step == kSlowStep) [[unlikely]] {
+            out += slow(b, t, out);
         } else {
-            out[0] = step.Bytes[0];
-            out[1] = step.Bytes[1];
-            out += step.Length;
+            out[0] = static_cast<char>(step & 0xFF);
+            out[1] = static_cast<char>(step >> 8);
+            out += 1 + std::size_t(step > 0xFF);
         }
         i += 1 + std::size_t(pair);
     }
@@ -242,14 +260,14 @@ TLanguageTables::TLanguageTables()
 
 void TLanguageTables::UnfoldPairs()
 {
-    m_gbSteps.assign(kPairCount, TStep{});
-    m_big5Steps.assign(kPairCount, TStep{});
+    m_gbSteps.assign(kPairCount, kSlowStep);
+    m_big5Steps.assign(kPairCount, kSlowStep);
     for (unsigned b = 0; b <= 0xFF; ++b) {
-        m_gbSteps[b] = {{static_cast<char>(b), 0}, 1};
+        m_gbSteps[b] = Single(static_cast<unsigned char>(b));
         m_big5Steps[b] = m_gbSteps[b];
     }
     // The euro sign of code page 936 is its one high single byte.
-    m_gbSteps[0x80] = {{'\xA3', '\xE1'}, 2};
+    m_gbSteps[0x80] = Single(0xA3, 0xE1);
     for (unsigned b = 0x80; b <= 0xFF; ++b) {
         for (unsigned t = 0; t <= 0xFF; ++t) {
             const auto lead = static_cast<unsigned char>(b);
@@ -260,15 +278,24 @@ void TLanguageTables::UnfoldPairs()
     }
     // Where the table reaches it, Big5's euro sign becomes that single byte.
     if (std::size_t(Big5Index(0xA3, 0xE1)) < m_big5Table.size())
-        m_big5Steps[0xA3E1] = {{'\x80', 0}, 1};
+        m_big5Steps[0xA3E1] = Single(0x80);
+}
+
+int TLanguageTables::SlowGBPair(unsigned char lead, unsigned char trail, char* out) const
+{
+    return EntryOrRecode(EntryAt(m_gbTable, GBIndex(lead, trail)), TRecodeDirection::GBToBig5, lead, trail, out);
+}
+
+int TLanguageTables::SlowBig5Pair(unsigned char lead, unsigned char trail, char* out) const
+{
+    return EntryOrRecode(EntryAt(m_big5Table, Big5Index(lead, trail)), TRecodeDirection::Big5ToGB, lead, trail, out);
 }
 
 std::string TLanguageTables::GBTextToBig5(std::string_view gb) const
 {
     const auto startsPair = [](unsigned char b, unsigned char t) { return (b > 0x80) & (t != 0x7F); };
-    return Walk(gb, m_gbSteps, 0x7F, startsPair, [](unsigned char lead, unsigned char trail, char* out) {
-        return RecodePair(TRecodeDirection::GBToBig5, lead, trail, out);
-    });
+    return Walk(gb, m_gbSteps, 0x7F, startsPair,
+                [this](unsigned char lead, unsigned char trail, char* out) { return SlowGBPair(lead, trail, out); });
 }
 
 std::string TLanguageTables::Big5TextToGB(std::string_view big5) const
@@ -276,9 +303,8 @@ std::string TLanguageTables::Big5TextToGB(std::string_view big5) const
     const auto startsPair = [](unsigned char b, unsigned char t) {
         return (b >= 0x80) & IsBig5Trail(t);
     };
-    return Walk(big5, m_big5Steps, 0x00, startsPair, [](unsigned char lead, unsigned char trail, char* out) {
-        return RecodePair(TRecodeDirection::Big5ToGB, lead, trail, out);
-    });
+    return Walk(big5, m_big5Steps, 0x00, startsPair,
+                [this](unsigned char lead, unsigned char trail, char* out) { return SlowBig5Pair(lead, trail, out); });
 }
 
 } // namespace qvx

@@ -36,16 +36,20 @@ public:
     const std::vector<std::uint16_t>& GBTable() const { return m_gbTable; }
 
     // What the conversion writes for a single byte (at the byte) or for a
-    // pair (at lead << 8 | trail): the output bytes and how many of them
-    // count. A length of 0 asks for RecodePair (an unmapped entry, a pair
-    // beyond its table or without an index).
-    struct TStep {
-        char Bytes[2];
-        std::uint8_t Length;
-    };
+    // pair (at lead << 8 | trail): the first output byte in the low half,
+    // the second in the high half, none when that is 0. kSlowStep sends the
+    // pair to the table entry itself and, where that maps nothing, to
+    // RecodePair; so does every entry the two bytes cannot tell (a target
+    // whose second byte is 0, or one that reads as kSlowStep). Two bytes a
+    // step keep the part of the table a text uses in the processor's
+    // nearest cache.
+    using TStep = std::uint16_t;
+    static constexpr TStep kSlowStep = 0xFFFF;
 
 private:
     void UnfoldPairs();
+    int SlowGBPair(unsigned char lead, unsigned char trail, char* out) const;
+    int SlowBig5Pair(unsigned char lead, unsigned char trail, char* out) const;
 
     std::vector<std::uint16_t> m_big5Table;
     std::vector<std::uint16_t> m_gbTable;

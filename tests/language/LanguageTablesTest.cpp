@@ -66,8 +66,11 @@ protected:
     {
         // GB B0A1 (index 1410) and Big5 A440 (index 471) are mapped; the Big5
         // table reaches past A3E1 (index 441) and ends before A4E5 (602).
-        m_tables.LoadFromText(LanguageText(600, {{471, "B0A1"}, {441, "B0A2"}, {537, "2020"}, {486, "20A1"}}, 1500,
-                                           {{1410, "A440"}, {0, "0000"}, {1, "20A1"}}),
+        // Entries whose second byte is 00, or that read FFFF, are taken as they are too.
+        m_tables.LoadFromText(LanguageText(600,
+                                           {{471, "B0A1"}, {441, "B0A2"}, {537, "2020"}, {486, "20A1"}, {472, "B000"},
+                                            {473, "FFFF"}},
+                                           1500, {{1410, "A440"}, {0, "0000"}, {1, "20A1"}, {1411, "A400"}, {1412, "FFFF"}}),
                               "Language");
     }
 
@@ -91,6 +94,8 @@ TEST_F(LanguageConversion, GBToBig5)
         {"lead before 7F stays, 7F on its own", "\xB0\x7F\xB0\xA1", "\xB0\x7F\xA4\x40"},
         {"unmapped entry recodes", "\xA1\xA1", "\xA1\x40"},          // 　 ideographic space
         {"entry 20A1 is taken as it is", "\xA1\xA2", "\x20\xA1"},
+        {"entry A400 is taken as it is", "\xB0\xA2", std::string("\xA4\0", 2)},
+        {"entry FFFF is taken as it is", "<\xB0\xA3>", "<\xFF\xFF>"},
         {"beyond the table recodes", "\xD6\xD0", "\xA4\xA4"},          // 中
         {"no Big5 form gives ?", "\xA7\xA2", "?"},                     // Б
         {"undecodable pair is kept", "\xFF\x41\xA1\n", "\xFF\x41\xA1\n"},
@@ -109,6 +114,8 @@ TEST_F(LanguageConversion, Big5ToGB)
         {"A3E1 is the euro byte, whatever its entry", "\xA3\xE1", "\x80"},
         {"unmapped entries 0000 and 2020 recode", "\xA4\xA4\xA4\x4E", "\xD6\xD0\xB5\xF3"},
         {"entry 20A1 is taken as it is", "\xA4\x4F", "\x20\xA1"},
+        {"entry B000 is taken as it is", "\xA4\x41", std::string("\xB0\0", 2)},
+        {"entry FFFF is taken as it is", "\xA4\x42!", "\xFF\xFF!"},
         {"beyond the table recodes", "\xA4\xE5", "\xCE\xC4"},           // 文
         {"lone lead at the end", "a\xA4", "a\xA4"},
         {"lead before a non-trail byte", "\xA4\x80" "a", "\xA4\x80" "a"},
