@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 
+#include <optional>
+
 namespace plat {
 
 namespace {
@@ -107,18 +109,29 @@ Variant MakeList(int count)
     return Variant::CreateList(count);
 }
 
+namespace {
+
+// A list's one dimension, or none for any other value; asked once per list,
+// as packets are read list by list.
+std::optional<ArrayBound> ListBounds(const Variant& value)
+{
+    if (!value.IsArray() || value.DimCount() != 1)
+        return std::nullopt;
+    const ArrayBound bounds = value.Bounds(1);
+    return bounds.Low == 0 ? std::optional(bounds) : std::nullopt;
+}
+
+} // namespace
+
 bool IsList(const Variant& value)
 {
-    return value.IsArray() && value.DimCount() == 1 && value.LowBound(1) == 0;
+    return ListBounds(value).has_value();
 }
 
 int ListCount(const Variant& list)
 {
-    // Asks for the bounds once: packets are read list by list.
-    if (!list.IsArray() || list.DimCount() != 1)
-        return 0;
-    const ArrayBound bounds = list.Bounds(1);
-    return bounds.Low == 0 ? bounds.Count() : 0;
+    const std::optional<ArrayBound> bounds = ListBounds(list);
+    return bounds ? bounds->Count() : 0;
 }
 
 Variant EncodeFields(const std::vector<TPacketField>& fields)
@@ -131,7 +144,8 @@ Variant EncodeFields(const std::vector<TPacketField>& fields)
 
 bool EncodesFields(const Variant& descriptors, const std::vector<TPacketField>& fields)
 {
-    if (ListCount(descriptors) != static_cast<int>(fields.size()) || !IsList(descriptors))
+    const std::optional<ArrayBound> bounds = ListBounds(descriptors);
+    if (!bounds || bounds->Count() != static_cast<int>(fields.size()))
         return false;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!EncodesField(descriptors.At(static_cast<int>(i)), fields[i]))
