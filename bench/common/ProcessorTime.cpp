@@ -18,10 +18,11 @@ double ProcessorSeconds(int pid)
     const std::size_t end = stat.rfind(')');
     if (end == std::string::npos)
         return 0;
+    // After it come the state (field 3) and ten more before utime (14) and stime (15).
     std::istringstream fields(stat.substr(end + 2));
-    std::string field;
-    for (int i = 3; i < 14 && fields >> field; ++i) {
-    }
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
     double user = 0, system = 0;
     fields >> user >> system;
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
