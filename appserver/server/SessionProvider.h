@@ -2,6 +2,7 @@
 
 #include "appserver/storage/ChangeHistory.h"
 #include "platform/db/DataPacket.h"
+#include "platform/db/DeltaReader.h"
 #include "platform/db/Provider.h"
 
 #include <memory>
@@ -60,6 +61,7 @@ private:
     std::string m_name;
     ContextHandle& m_context;
     std::vector<plat::TPacketField> m_fields;
+    plat::TDeltaReader m_deltas;
 };
 
 } // namespace appsv
