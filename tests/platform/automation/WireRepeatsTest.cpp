@@ -12,7 +12,7 @@ using namespace plat;
 
 namespace {
 
-class Thing : public DispatchObject {};
+class SharedThing : public DispatchObject {};
 
 // The objects both sides of the test's connection know, by id.
 std::map<std::uint64_t, DispatchRef> g_objects;
@@ -45,7 +45,7 @@ private:
     WireRepeats m_received;
 };
 
-std::string Encode(const Variant& value, WireObjectMapper& side)
+std::string EncodedAnswer(const Variant& value, WireObjectMapper& side)
 {
     RpcAnswer answer;
     answer.Id = 1;
@@ -67,8 +67,8 @@ protected:
     // expects the bytes and the value of a connection that keeps nothing.
     void ExpectTravels(const Variant& value, const std::string& step)
     {
-        const std::string bytes = Encode(value, sender);
-        EXPECT_EQ(bytes, Encode(value, plain)) << step;
+        const std::string bytes = EncodedAnswer(value, sender);
+        EXPECT_EQ(bytes, EncodedAnswer(value, plain)) << step;
         EXPECT_EQ(RpcInbound(bytes).Answer(receiver).Result, value) << step;
     }
 
@@ -101,9 +101,9 @@ TEST_F(WireRepeatsTest, AKeptListTravelsAsItIsNow)
 TEST_F(WireRepeatsTest, ListsWithObjectsAreNeverKept)
 {
     Variant sent = Numbers(20);
-    sent.At(3) = DispatchRef(std::make_shared<Thing>());
+    sent.At(3) = DispatchRef(std::make_shared<SharedThing>());
     for (int i = 1; i <= 3; ++i) {
-        const Variant received = RpcInbound(Encode(sent, sender)).Answer(receiver).Result;
+        const Variant received = RpcInbound(EncodedAnswer(sent, sender)).Answer(receiver).Result;
         EXPECT_EQ(received.At(3).AsDispatch(), sent.At(3).AsDispatch());
         EXPECT_EQ(sender.Mapped, i);
         EXPECT_EQ(receiver.Mapped, i);
@@ -120,6 +120,6 @@ TEST_F(WireRepeatsTest, AKeptListNestedTooDeepIsRefused)
     Variant nested = list;
     for (int level = 0; level < kMaxWireDepth; ++level)
         nested = Variant::ArrayOf({nested});
-    EXPECT_THROW(Encode(nested, plain), EOleError);
-    EXPECT_THROW(Encode(nested, sender), EOleError);
+    EXPECT_THROW(EncodedAnswer(nested, plain), EOleError);
+    EXPECT_THROW(EncodedAnswer(nested, sender), EOleError);
 }
