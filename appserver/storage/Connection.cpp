@@ -58,6 +58,27 @@ DeferredQuery Connection::QueryDeferred(Sql sql, Params params)
     return DeferredQuery(*this, std::move(answer));
 }
 
+void Connection::ExpectOneRow(Sql sql, Params params, std::string_view noneCode)
+{
+    RunExpectOneRow(sql, std::move(params), noneCode);
+}
+
+void Connection::RunExpectOneRow(Sql sql, Params params, std::string_view noneCode)
+{
+    const Result result = RunOnce(sql, params);
+    const std::int64_t found = IsQuery(sql.Text()) ? static_cast<std::int64_t>(result.Rows.size()) : result.RowsAffected;
+    if (found == 1)
+        return;
+    NoteStatementFailed();
+    throw StorageError(StorageErrorKind::RowCount, std::to_string(found) + " rows where one was expected",
+        std::string(found == 0 ? noneCode : kSeveralRowsCode));
+}
+
+bool Connection::IsQuery(std::string_view sql)
+{
+    return sql.substr(0, 7) == "SELECT ";
+}
+
 void Connection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
 {
     Result result = RunOnce(sql, params);
