@@ -2,6 +2,9 @@
 
 #include "appserver/storage/StorageError.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace appsv::storage {
 
 Statement::~Statement() = default;
@@ -58,8 +61,13 @@ DeferredQuery Connection::QueryDeferred(Sql sql, Params params)
     return DeferredQuery(*this, std::move(answer));
 }
 
+// A driver may write the code into the statement's text: it is one of ours or nothing.
 void Connection::ExpectOneRow(Sql sql, Params params, std::string_view noneCode)
 {
+    const bool ours = noneCode.size() == kSeveralRowsCode.size() && noneCode.starts_with(kOwnCodeClass)
+        && std::all_of(noneCode.begin(), noneCode.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!ours)
+        throw StorageError(StorageErrorKind::Usage, "'" + std::string(noneCode) + "' is not a code of our own class");
     RunExpectOneRow(sql, std::move(params), noneCode);
 }
 

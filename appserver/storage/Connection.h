@@ -82,7 +82,8 @@ public:
     // and dooms the transaction: StorageError (RowCount) whose EngineCode is
     // `noneCode` (kOwnCodeClass and three characters) for no row and
     // kSeveralRowsCode for more, raised at the statement or where a held one
-    // is sent (the next statement or the commit).
+    // is sent (the next statement or the commit). PostgreSQL's count needs
+    // the schema of version 6.
     void ExpectOneRow(Sql sql, Params params, std::string_view noneCode);
 
     // One transaction at a time; Begin inside an open one raises StorageError

@@ -286,7 +286,7 @@ void PgConnection::Hold(StatementText& text, Params params, std::shared_ptr<std:
 
 // The statement counts its own rows (APPSV_EXPECT_ONE, schema version 6) and
 // fails when they are not one, so that nothing after it in a pipeline, the
-// commit among them, runs. The codes are ours, never a caller's value.
+// commit among them, runs. The codes are ours (ExpectOneRow checked them).
 void PgConnection::RunExpectOneRow(Sql sql, Params params, std::string_view noneCode)
 {
     const bool query = IsQuery(sql.Text());
