@@ -411,8 +411,15 @@ void PgConnection::RunBegin()
     m_beginHeld = true;
 }
 
+// A transaction of which nothing was sent yet goes in one pipeline without
+// BEGIN and COMMIT: the server runs a pipeline's statements as one implicit
+// transaction, which its sync commits, or rolls back when one of them fails.
 void PgConnection::RunCommit()
 {
+    if (!m_held.empty() && std::exchange(m_beginHeld, false)) {
+        SendHeld();
+        return;
+    }
     if (!m_held.empty()) {
         RunPipeline(Keyword("COMMIT"), NoParams(), "COMMIT");
         return;

@@ -146,6 +146,11 @@ TEST_P(ApplyTest, AnApplyThatIsRolledBackChangesNothing)
     };
     auto db = storage::Connection::Open(ReadInstalledServer().Database);
     ParamRecordRepository records(*db, storage::DeclaredTable("WOPMB"), author);
+    const auto historyCount = [&db](const char* company) {
+        storage::HistoryQuery query;
+        query.RecordKey = company;
+        return storage::ChangeHistory(*db).Entries(query).size();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         auto client = Client(c.User, c.Company, std::string(c.Company) + "DB");
@@ -153,7 +158,7 @@ TEST_P(ApplyTest, AnApplyThatIsRolledBackChangesNothing)
         client->EditMB001(original == "Y" ? "N" : "Y");
         c.Meanwhile(*db, records, records.ForCompany(c.Company).at(0));
         const std::vector<ParamRecord> before = records.ForCompany(c.Company);
-        const std::size_t history = storage::ChangeHistory(*db).Entries({c.Company}).size();
+        const std::size_t history = historyCount(c.Company);
         std::string failure;
         std::vector<int> codes;
         try {
@@ -167,7 +172,7 @@ TEST_P(ApplyTest, AnApplyThatIsRolledBackChangesNothing)
         else
             EXPECT_EQ(failure, "");
         EXPECT_EQ(records.ForCompany(c.Company), before);
-        EXPECT_EQ(storage::ChangeHistory(*db).Entries({c.Company}).size(), history);
+        EXPECT_EQ(historyCount(c.Company), history);
     }
 }
 

@@ -358,16 +358,19 @@ TEST_P(ParamRecordTest, AChangedRowCanFailTheTransaction)
         { "delete of twin records", 2, false, true, kSeveralRowsCode },
     };
     ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
+    HistoryQuery ofC1;
+    ofC1.RecordKey = "C1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         db->Execute("DELETE FROM WOPMB");
         for (int i = 0; i < c.Rows; ++i)
             records.Insert(Sample());
         const ParamRecord original = records.ForCompany("C1").at(0);
-        if (c.Stale)
+        if (c.Stale) {
             ASSERT_EQ(records.Update(original, Edited(original, "USER02")), ApplyOutcome::Applied);
+        }
         const std::vector<ParamRecord> before = records.ForCompany("C1");
-        const std::size_t history = ChangeHistory(*db).Entries({ "C1" }).size();
+        const std::size_t history = ChangeHistory(*db).Entries(ofC1).size();
         std::string code;
         try {
             Transaction apply(*db);
@@ -382,7 +385,7 @@ TEST_P(ParamRecordTest, AChangedRowCanFailTheTransaction)
         EXPECT_EQ(code, c.Code);
         EXPECT_FALSE(db->InTransaction());
         const std::vector<ParamRecord> after = records.ForCompany("C1");
-        const std::size_t added = ChangeHistory(*db).Entries({ "C1" }).size() - history;
+        const std::size_t added = ChangeHistory(*db).Entries(ofC1).size() - history;
         if (!c.Code.empty()) {
             EXPECT_EQ(after, before);
             EXPECT_EQ(added, 0u);
