@@ -188,7 +188,7 @@ CREATE INDEX CHANGE_HISTORY_KEY ON CHANGE_HISTORY (RECORD_KEY, CHANGED_AT);
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 
-// Made again by versions 4 and 6, which build the table anew.
+// Made again by versions 4 and 7, which build the table anew.
 constexpr const char* kChangeHistorySQLite = R"SQL(
 CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
 BEGIN
@@ -323,7 +323,25 @@ ALTER TABLE CHANGE_HISTORY
     DROP CONSTRAINT change_history_served_by_check, ALTER COLUMN SERVED_BY TYPE BYTES_120;
 )SQL";
 
-// Version 6: on SQLite, the check of a history entry's kind compares it with
+// Version 6: on PostgreSQL a statement that must find or change one row
+// counts them itself (Connection::ExpectOneRow) and fails otherwise, so that
+// the statements after it in one round trip, the commit among them, never
+// run: an apply then sends its checks, its update and its commit together.
+constexpr const char* kExpectOnePostgreSQL = R"SQL(
+CREATE FUNCTION APPSV_EXPECT_ONE(counted bigint, none_code text, several_code text) RETURNS bigint
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF counted = 0 THEN
+        RAISE EXCEPTION 'no row where one was expected' USING ERRCODE = none_code;
+    ELSIF counted > 1 THEN
+        RAISE EXCEPTION '% rows where one was expected', counted USING ERRCODE = several_code;
+    END IF;
+    RETURN counted;
+END
+$$;
+)SQL";
+
+// Version 7: on SQLite, the check of a history entry's kind compares it with
 // each kind instead of searching a list. SQLite builds a list of more than
 // two values into a temporary index, and a CHECK's list anew at every
 // statement: every save's history INSERT opened, filled and dropped a b-tree
@@ -332,7 +350,7 @@ ALTER TABLE CHANGE_HISTORY
 // is one byte long. The table is built anew as version 4 built it, entries,
 // numbers, index and trigger kept.
 constexpr const char* kHistoryKindComparedSQLite = R"SQL(
-CREATE TABLE CHANGE_HISTORY_V6 (
+CREATE TABLE CHANGE_HISTORY_V7 (
     HISTORY_ID INTEGER PRIMARY KEY,
     CHANGED_AT TEXT CHECK (length(CAST(CHANGED_AT AS BLOB)) <= 27) NOT NULL,
     TABLE_NAME TEXT CHECK (length(CAST(TABLE_NAME AS BLOB)) <= 30) NOT NULL,
@@ -346,10 +364,10 @@ CREATE TABLE CHANGE_HISTORY_V6 (
     USER_ID TEXT CHECK (length(CAST(USER_ID AS BLOB)) <= 10) NOT NULL,
     SERVED_BY TEXT CHECK (length(CAST(SERVED_BY AS BLOB)) <= 120) NOT NULL
 );
-INSERT INTO CHANGE_HISTORY_V6 SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND,
+INSERT INTO CHANGE_HISTORY_V7 SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND,
     COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY FROM CHANGE_HISTORY;
 DROP TABLE CHANGE_HISTORY;
-ALTER TABLE CHANGE_HISTORY_V6 RENAME TO CHANGE_HISTORY;
+ALTER TABLE CHANGE_HISTORY_V7 RENAME TO CHANGE_HISTORY;
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 
@@ -366,7 +384,8 @@ std::span<const Migration> AllMigrations()
         { 3, "login tickets, failures and decoy", kLoginState },
         { 4, "history without the pages SQLite never reads", nullptr, leanerHistorySQLite.c_str(), "" },
         { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
-        { 6, "history kinds compared, not looked up in a temporary index", nullptr, comparedKindSQLite.c_str(), "" },
+        { 6, "statements that count their own rows", nullptr, "", kExpectOnePostgreSQL },
+        { 7, "history kinds compared, not looked up in a temporary index", nullptr, comparedKindSQLite.c_str(), "" },
     };
     return migrations;
 }

@@ -87,7 +87,7 @@ TEST_P(SchemaTest, ForeignKeysAreEnforced)
     }
 }
 
-// Versions 4 and 6 build SQLite's history table anew: what an older server
+// Versions 4 and 7 build SQLite's history table anew: what an older server
 // wrote must come through whole, still refusing changes and unknown kinds,
 // numbered as before, with new entries after the old ones.
 TEST_P(SchemaTest, AnUpgradeFromVersion3KeepsTheHistory)
