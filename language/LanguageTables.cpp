@@ -3,6 +3,8 @@
 #include "language/RecodePair.h"
 #include "platform/core/Exception.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -214,18 +216,103 @@ int EntryOrRecode(std::uint16_t code, TRecodeDirection direction, unsigned char 
     return 2;
 }
 
-// The walk shared by both directions. Where a pair starts, its step is at
-// lead << 8 | trail, else the byte's own step is at the byte: the position
-// moves on the bytes alone and the table is read off that chain, and the
-// mix of single bytes and pairs in a text costs no mispredicted branch.
-// The last byte of a text has no partner and is tested before `noPartner`,
-// a trail byte that starts no pair in that direction.
-template <typename StartsPair, typename Slow>
-std::string Walk(std::string_view text, const std::vector<TStep>& steps, unsigned char noPartner,
-                 StartsPair startsPair, Slow slow)
+// Tests on eight bytes at once, the first in the lowest byte: each answers
+// in the high bit of every byte, and no byte's sum carries into the next.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+constexpr std::uint64_t EveryByte(unsigned char b)
 {
-    // Every input byte gives at most two output bytes.
-    std::string result(text.size() * 2, '\0');
+    return 0x0101010101010101ull * b;
+}
+
+std::uint64_t NonZero(std::uint64_t x)
+{
+    return (((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+
+std::uint64_t Word(const unsigned char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The answers of the eight bytes as bits, the first byte's lowest.
+unsigned Gather(std::uint64_t answers)
+{
+    return unsigned((answers >> 7) * 0x0102040810204080ull >> 56);
+}
+
+// A pair starts at a lead byte followed by a trail byte of its code page;
+// any other byte stands alone. The last byte of a text is tested against a
+// partner that starts no pair.
+constexpr unsigned char kGBEuro = 0x80;
+constexpr unsigned kBig5Euro = 0xA3E1;
+
+// A step writes no more bytes than it reads, but for the euro sign of code
+// page 936 (one byte that becomes two).
+struct TGBPairs {
+    static constexpr unsigned char kNoPartner = 0x7F;
+    static std::size_t MostBytesOut(std::string_view text)
+    {
+        return text.size() + std::size_t(std::count(text.begin(), text.end(), char(kGBEuro)));
+    }
+    static bool Starts(unsigned char b, unsigned char t) { return (b > 0x80) & (t != 0x7F); }
+    static std::uint64_t Starts(std::uint64_t b, std::uint64_t t)
+    {
+        const std::uint64_t above80 = b & ((b & kLowBits) + kLowBits);
+        return above80 & NonZero(t ^ EveryByte(0x7F));
+    }
+};
+
+struct TBig5Pairs {
+    static constexpr unsigned char kNoPartner = 0x00;
+    static std::size_t MostBytesOut(std::string_view text) { return text.size(); }
+    static bool Starts(unsigned char b, unsigned char t) { return (b >= 0x80) & IsBig5Trail(t); }
+    // Below 80 a trail's low seven bits are 40-7E, above it 21-7E.
+    static std::uint64_t Starts(std::uint64_t b, std::uint64_t t)
+    {
+        const std::uint64_t low = t & kLowBits;
+        const std::uint64_t from40 = low << 1;
+        const std::uint64_t from21 = low + EveryByte(0x5F);
+        return b & NonZero(low ^ kLowBits) & (from40 | (t & from21)) & kHighBits;
+    }
+};
+
+// Bit j tells whether a pair starts at in[j], for the next 64 bytes of the
+// `left` there are, or all of them at the end.
+template <typename Pairs>
+std::uint64_t PairStarts(const unsigned char* in, std::size_t left)
+{
+    std::uint64_t starts = 0;
+    if (left > 64) {
+        for (unsigned group = 0; group < 8; ++group) {
+            const unsigned char* at = in + 8 * group;
+            starts |= std::uint64_t(Gather(Pairs::Starts(Word(at), Word(at + 1)))) << 8 * group;
+        }
+        return starts;
+    }
+    for (std::size_t j = 0; j < left; ++j)
+        starts |= std::uint64_t(Pairs::Starts(in[j], j + 1 < left ? in[j + 1] : Pairs::kNoPartner)) << j;
+    return starts;
+}
+
+// The walk shared by both directions. Every step is at lead << 8 | trail,
+// whether the two bytes make a pair or the first stands alone: the table
+// is read without first choosing where, so the mix of single bytes and
+// pairs in a text costs no mispredicted branch. Where pairs start is found
+// for 64 bytes at a time, and a fast step writes as many bytes as it reads
+// (the few that do not are slow steps), so the position moves on a bit
+// test alone and waits neither for the text nor for the table.
+template <typename Pairs, typename Slow>
+std::string Walk(std::string_view text, const std::vector<TStep>& steps, Slow slow)
+{
+    // A step of one byte writes its step's second byte too, and the next
+    // step writes over it: one more at the end.
+    std::string result(Pairs::MostBytesOut(text) + 1, '\0');
     // Output bytes may alias anything; held in locals, the table and the
     // input are not read again after every store.
     char* out = result.data();
@@ -234,18 +321,23 @@ std::string Walk(std::string_view text, const std::vector<TStep>& steps, unsigne
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        const unsigned char b = in[i];
-        const unsigned char t = i + 1 < n ? in[i + 1] : noPartner;
-        const bool pair = startsPair(b, t);
-        const TStep step = table[pair ? std::size_t(b) << 8 | t : b];
-        if (step == kSlowStep) [[unlikely]] {
-            out += slow(b, t, out);
-        } else {
-            out[0] = static_cast<char>(step & 0xFF);
-            out[1] = static_cast<char>(step >> 8);
-            out += 1 + std::size_t(step > 0xFF);
+        const std::size_t block = i;
+        const std::uint64_t starts = PairStarts<Pairs>(in + block, n - block);
+        const std::size_t end = std::min(n, block + 64);
+        while (i < end) {
+            const unsigned char b = in[i];
+            const unsigned char t = i + 1 < n ? in[i + 1] : Pairs::kNoPartner;
+            const std::size_t width = 1 + (starts >> (i - block) & 1);
+            const TStep step = table[std::size_t(b) << 8 | t];
+            if (step == kSlowStep) [[unlikely]] {
+                out += slow(b, t, out);
+            } else {
+                out[0] = static_cast<char>(step & 0xFF);
+                out[1] = static_cast<char>(step >> 8);
+                out += width;
+            }
+            i += width;
         }
-        i += 1 + std::size_t(pair);
     }
     result.resize(std::size_t(out - result.data()));
     return result;
@@ -260,51 +352,61 @@ TLanguageTables::TLanguageTables()
 
 void TLanguageTables::UnfoldPairs()
 {
-    m_gbSteps.assign(kPairCount, kSlowStep);
-    m_big5Steps.assign(kPairCount, kSlowStep);
+    m_gbSteps.resize(kPairCount);
+    m_big5Steps.resize(kPairCount);
     for (unsigned b = 0; b <= 0xFF; ++b) {
-        m_gbSteps[b] = Single(static_cast<unsigned char>(b));
-        m_big5Steps[b] = m_gbSteps[b];
-    }
-    // The euro sign of code page 936 is its one high single byte.
-    m_gbSteps[0x80] = Single(0xA3, 0xE1);
-    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const auto lead = static_cast<unsigned char>(b);
+        // The euro sign of code page 936, its one high single byte, becomes
+        // a pair: a slow step.
+        const TStep gbAlone = b == kGBEuro ? kSlowStep : Single(lead);
         for (unsigned t = 0; t <= 0xFF; ++t) {
-            const auto lead = static_cast<unsigned char>(b);
             const auto trail = static_cast<unsigned char>(t);
-            m_gbSteps[b << 8 | t] = Pair(EntryAt(m_gbTable, GBIndex(lead, trail)));
-            m_big5Steps[b << 8 | t] = Pair(EntryAt(m_big5Table, Big5Index(lead, trail)));
+            m_gbSteps[b << 8 | t]
+                = TGBPairs::Starts(lead, trail) ? Pair(EntryAt(m_gbTable, GBIndex(lead, trail))) : gbAlone;
+            m_big5Steps[b << 8 | t]
+                = TBig5Pairs::Starts(lead, trail) ? Pair(EntryAt(m_big5Table, Big5Index(lead, trail))) : Single(lead);
         }
     }
-    // Where the table reaches it, Big5's euro sign becomes that single byte.
-    if (std::size_t(Big5Index(0xA3, 0xE1)) < m_big5Table.size())
-        m_big5Steps[0xA3E1] = Single(0x80);
+    // Where the table reaches it, Big5's euro sign becomes that single byte:
+    // a slow step.
+    if (ReachesBig5Euro())
+        m_big5Steps[kBig5Euro] = kSlowStep;
 }
 
-int TLanguageTables::SlowGBPair(unsigned char lead, unsigned char trail, char* out) const
+bool TLanguageTables::ReachesBig5Euro() const
 {
+    return std::size_t(Big5Index(kBig5Euro >> 8, kBig5Euro & 0xFF)) < m_big5Table.size();
+}
+
+int TLanguageTables::SlowGBStep(unsigned char lead, unsigned char trail, char* out) const
+{
+    if (lead == kGBEuro) {
+        out[0] = static_cast<char>(kBig5Euro >> 8);
+        out[1] = static_cast<char>(kBig5Euro & 0xFF);
+        return 2;
+    }
     return EntryOrRecode(EntryAt(m_gbTable, GBIndex(lead, trail)), TRecodeDirection::GBToBig5, lead, trail, out);
 }
 
-int TLanguageTables::SlowBig5Pair(unsigned char lead, unsigned char trail, char* out) const
+int TLanguageTables::SlowBig5Step(unsigned char lead, unsigned char trail, char* out) const
 {
+    if ((lead << 8 | trail) == kBig5Euro && ReachesBig5Euro()) {
+        out[0] = static_cast<char>(kGBEuro);
+        return 1;
+    }
     return EntryOrRecode(EntryAt(m_big5Table, Big5Index(lead, trail)), TRecodeDirection::Big5ToGB, lead, trail, out);
 }
 
 std::string TLanguageTables::GBTextToBig5(std::string_view gb) const
 {
-    const auto startsPair = [](unsigned char b, unsigned char t) { return (b > 0x80) & (t != 0x7F); };
-    return Walk(gb, m_gbSteps, 0x7F, startsPair,
-                [this](unsigned char lead, unsigned char trail, char* out) { return SlowGBPair(lead, trail, out); });
+    return Walk<TGBPairs>(gb, m_gbSteps,
+                [this](unsigned char lead, unsigned char trail, char* out) { return SlowGBStep(lead, trail, out); });
 }
 
 std::string TLanguageTables::Big5TextToGB(std::string_view big5) const
 {
-    const auto startsPair = [](unsigned char b, unsigned char t) {
-        return (b >= 0x80) & IsBig5Trail(t);
-    };
-    return Walk(big5, m_big5Steps, 0x00, startsPair,
-                [this](unsigned char lead, unsigned char trail, char* out) { return SlowBig5Pair(lead, trail, out); });
+    return Walk<TBig5Pairs>(big5, m_big5Steps,
+                [this](unsigned char lead, unsigned char trail, char* out) { return SlowBig5Step(lead, trail, out); });
 }
 
 } // namespace qvx

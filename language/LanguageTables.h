@@ -35,21 +35,23 @@ public:
     const std::vector<std::uint16_t>& Big5Table() const { return m_big5Table; }
     const std::vector<std::uint16_t>& GBTable() const { return m_gbTable; }
 
-    // What the conversion writes for a single byte (at the byte) or for a
-    // pair (at lead << 8 | trail): the first output byte in the low half,
-    // the second in the high half, none when that is 0. kSlowStep sends the
-    // pair to the table entry itself and, where that maps nothing, to
-    // RecodePair; so does every entry the two bytes cannot tell (a target
-    // whose second byte is 0, or one that reads as kSlowStep). Two bytes a
-    // step keep the part of the table a text uses in the processor's
-    // nearest cache.
+    // What the conversion writes for a byte and the byte after it, at
+    // first << 8 | second: for the pair they make, both bytes of the step
+    // (the first in the low half), or, where they make none, for the first
+    // byte alone, the low half. kSlowStep sends the pair to the table entry
+    // itself and, where that maps nothing, to RecodePair; so does every
+    // entry the two bytes cannot tell (a target whose second byte is 0, or
+    // one that reads as kSlowStep), and so do the euro signs, one byte in
+    // code page 936 and two in Big5. Two bytes a step keep the part of the
+    // table a text uses in the processor's nearest cache.
     using TStep = std::uint16_t;
     static constexpr TStep kSlowStep = 0xFFFF;
 
 private:
     void UnfoldPairs();
-    int SlowGBPair(unsigned char lead, unsigned char trail, char* out) const;
-    int SlowBig5Pair(unsigned char lead, unsigned char trail, char* out) const;
+    bool ReachesBig5Euro() const;
+    int SlowGBStep(unsigned char lead, unsigned char trail, char* out) const;
+    int SlowBig5Step(unsigned char lead, unsigned char trail, char* out) const;
 
     std::vector<std::uint16_t> m_big5Table;
     std::vector<std::uint16_t> m_gbTable;

@@ -126,6 +126,25 @@ TEST_F(LanguageConversion, Big5ToGB)
         EXPECT_EQ(m_tables.Big5TextToGB(c.Input), c.Expected) << c.Name;
 }
 
+// 7F is a byte of its own in both code pages and no pair's second byte, and
+// a text's last byte meets no partner: a text between runs of 7F converts
+// as it does alone, wherever it lies in a longer one and in both ways of
+// reading it (a byte at a time near the end, eight at a time before).
+TEST_F(LanguageConversion, AnyTextConvertsAloneAsBetweenRunsOf7F)
+{
+    std::mt19937 random(936);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(1 + random() % 80, '\0');
+        for (char& c : text)
+            c = static_cast<char>(random() % 256);
+        const std::string before(random() % 140, '\x7F');
+        const std::string after(random() % 140, '\x7F');
+        const std::string padded = before + text + after;
+        ASSERT_EQ(m_tables.GBTextToBig5(padded), before + m_tables.GBTextToBig5(text) + after) << "round " << round;
+        ASSERT_EQ(m_tables.Big5TextToGB(padded), before + m_tables.Big5TextToGB(text) + after) << "round " << round;
+    }
+}
+
 TEST(LanguageConversionShortTables, EuroPairRecodesBelowIndex442)
 {
     TLanguageTables tables;
