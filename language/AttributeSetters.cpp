@@ -120,7 +120,7 @@ void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const pla
         plat::SetPropText(object, prop, text);
         return;
     }
-    if (setter.LastProp != &prop || setter.LastText != text) {
+    if (setter.LastProp != &prop || std::strcmp(setter.LastText.c_str(), text) != 0) {
         setter.LastProp = nullptr;
         setter.LastNumber = plat::IntegerOfText(prop, text);
         setter.LastText = text;
