@@ -59,7 +59,10 @@ std::vector<plat::Variant> ConditionProvider::ReadRows(storage::Connection& db)
     return rows;
 }
 
-std::optional<plat::TReconcileInfo> ConditionProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
+// A changed condition is found by reading it, and reported: whatever
+// `changedRow` asks, the caller gets the refusal before it commits.
+std::optional<plat::TReconcileInfo> ConditionProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                                storage::ChangedRow)
 {
     storage::ConditionRepository repository(db);
     const bool inserted = row.Status == plat::usInserted;
@@ -76,7 +79,7 @@ std::optional<plat::TReconcileInfo> ConditionProvider::ApplyRow(storage::Connect
         for (const SavedCondition& stored : repository.For(original->Creator, original->Programme))
             found = found || Same(stored, *original);
         if (!found)
-            return Refuse(RowChangedSinceRead, "The condition was changed or deleted by another user since it was read");
+            return ChangedSinceRead(db);
     }
     if (deleted) {
         repository.Remove(original->NCondition, original->Creator, original->Programme);
@@ -89,6 +92,11 @@ std::optional<plat::TReconcileInfo> ConditionProvider::ApplyRow(storage::Connect
         repository.Remove(original->NCondition, original->Creator, original->Programme);
     repository.Save(changed);
     return std::nullopt;
+}
+
+plat::TReconcileInfo ConditionProvider::ChangedSinceRead(storage::Connection&) const
+{
+    return Refuse(RowChangedSinceRead, "The condition was changed or deleted by another user since it was read");
 }
 
 } // namespace appsv

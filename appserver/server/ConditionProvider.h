@@ -13,7 +13,9 @@ public:
 
 protected:
     std::vector<plat::Variant> ReadRows(storage::Connection& db) override;
-    std::optional<plat::TReconcileInfo> ApplyRow(storage::Connection& db, const plat::TDeltaRow& row) override;
+    std::optional<plat::TReconcileInfo> ApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                 storage::ChangedRow changedRow) override;
+    plat::TReconcileInfo ChangedSinceRead(storage::Connection& db) const override;
 };
 
 } // namespace appsv

@@ -130,7 +130,8 @@ std::optional<plat::TReconcileInfo> ParamProvider::CheckAudit(const plat::TDelta
     return std::nullopt;
 }
 
-std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row)
+std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                            storage::ChangedRow changedRow)
 {
     ParamRecordRepository repository(db, m_declaration, Author());
     const bool inserted = row.Status == plat::usInserted;
@@ -143,20 +144,26 @@ std::optional<plat::TReconcileInfo> ParamProvider::ApplyRow(storage::Connection&
         repository.Insert(changed);
         return std::nullopt;
     }
-    const std::string& company = m_session.CompanyId();
 #ifdef QVX_LINE7
-    const std::optional<ParamRecord> stored = Stored(repository, company, original, m_sent);
+    const std::optional<ParamRecord> stored = Stored(repository, m_session.CompanyId(), original, m_sent);
     storage::ApplyOutcome outcome = storage::ApplyOutcome::RowChanged;
     if (stored)
-        outcome = row.Status == plat::usDeleted ? repository.Delete(*stored)
-                                                : repository.Update(*stored, Overlay(*stored, changed, m_sent));
+        outcome = row.Status == plat::usDeleted
+                      ? repository.Delete(*stored, changedRow)
+                      : repository.Update(*stored, Overlay(*stored, changed, m_sent), changedRow);
 #else
-    const storage::ApplyOutcome outcome
-        = row.Status == plat::usDeleted ? repository.Delete(original) : repository.Update(original, changed);
+    const storage::ApplyOutcome outcome = row.Status == plat::usDeleted
+                                              ? repository.Delete(original, changedRow)
+                                              : repository.Update(original, changed, changedRow);
 #endif
     if (outcome == storage::ApplyOutcome::Applied)
         return std::nullopt;
-    const auto now = repository.ForCompany(company);
+    return ChangedSinceRead(db);
+}
+
+plat::TReconcileInfo ParamProvider::ChangedSinceRead(storage::Connection& db) const
+{
+    const auto now = ParamRecordRepository(db, m_declaration).ForCompany(m_session.CompanyId());
     return Refuse(RowChangedSinceRead, "The record was changed or deleted by another user since it was read",
                   now.size() == 1 ? ToRow(now.front()) : plat::Variant());
 }

@@ -2,6 +2,7 @@
 
 #include "appserver/server/ServerContext.h"
 #include "appserver/server/Session.h"
+#include "appserver/storage/AccountRepository.h"
 #include "appserver/storage/StorageError.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StrUtils.h"
@@ -62,28 +63,32 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
         throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
 
     auto db = m_context.Get().Database();
+    const std::vector<plat::TReconcileInfo> errors = plat::ListCount(rows) == 1 && !plat::ApplyCommitted(maxErrors, 1)
+                                                         ? ApplyAlone(*db, rows.At(0))
+                                                         : ApplyEach(*db, rows, maxErrors);
+    errorCount = static_cast<int>(errors.size());
+    if (errorCount > 0)
+        m_context.Get().Log(m_name + ": " + std::to_string(errorCount) + " row(s) refused for user '"
+                       + LogText(m_session.UserId()) + "', first: code " + std::to_string(errors.front().ErrorCode)
+                       + " " + errors.front().Message);
+    return plat::EncodeReconcileList(errors);
+}
+
+std::vector<plat::TReconcileInfo> SessionProvider::ApplyEach(storage::Connection& db, const plat::Variant& rows,
+                                                             int maxErrors)
+{
     // The user is checked in the apply's own transaction: its query travels
     // with the transaction's first statements, and its answer is read before
     // anything is committed or answered.
-    storage::Transaction transaction(*db);
-    storage::DeferredQuery activeUser = m_session.AskActiveUser(*db);
+    storage::Transaction transaction(db);
+    storage::DeferredQuery activeUser = m_session.AskActiveUser(db);
     std::vector<plat::TReconcileInfo> errors;
     const int count = plat::ListCount(rows);
     for (int i = 0; i < count; ++i) {
         const plat::TDeltaRow row = plat::DecodeDeltaRow(rows.At(i), static_cast<int>(m_fields.size()));
         if (row.Status == plat::usUnmodified)
             continue;
-        std::optional<plat::TReconcileInfo> refusal;
-        try {
-            refusal = ApplyRow(*db, row);
-        } catch (const plat::EConvertError& e) {
-            refusal = Refuse(RowValueRefused, e.what());
-        } catch (const storage::StorageError& e) {
-            // A refusal the engine raised dooms the transaction; Commit then raises.
-            if (e.Kind() != storage::StorageErrorKind::Constraint)
-                throw;
-            refusal = Refuse(RowValueRefused, e.what());
-        }
+        std::optional<plat::TReconcileInfo> refusal = TryApplyRow(db, row, storage::ChangedRow::Reported);
         if (!refusal)
             continue;
         refusal->RowId = row.RowId;
@@ -92,14 +97,62 @@ plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxE
             break;
     }
     m_session.RequireActiveUser(activeUser);
-    errorCount = static_cast<int>(errors.size());
-    if (plat::ApplyCommitted(maxErrors, errorCount))
+    if (plat::ApplyCommitted(maxErrors, static_cast<int>(errors.size())))
         transaction.Commit();
-    if (errorCount > 0)
-        m_context.Get().Log(m_name + ": " + std::to_string(errorCount) + " row(s) refused for user '"
-                       + LogText(m_session.UserId()) + "', first: code " + std::to_string(errors.front().ErrorCode)
-                       + " " + errors.front().Message);
-    return plat::EncodeReconcileList(errors);
+    return errors;
+}
+
+// Nothing is read back before the commit: the user's check and the row's
+// statement fail the transaction where the other path reads their answers,
+// and the failure says which. Every outcome is the other path's: the user's
+// check decides first, a refused row is rolled back and answered.
+std::vector<plat::TReconcileInfo> SessionProvider::ApplyAlone(storage::Connection& db, const plat::Variant& packedRow)
+{
+    const plat::TDeltaRow row = plat::DecodeDeltaRow(packedRow, static_cast<int>(m_fields.size()));
+    std::optional<plat::TReconcileInfo> refusal;
+    bool userChecked = false;
+    try {
+        storage::Transaction transaction(db);
+        storage::AccountRepository(db).RequireActive(m_session.UserId());
+        if (row.Status != plat::usUnmodified)
+            refusal = TryApplyRow(db, row, storage::ChangedRow::FailsTransaction);
+        if (!refusal)
+            transaction.Commit();
+        userChecked = !refusal;
+    } catch (const storage::StorageError& e) {
+        if (e.EngineCode() == storage::kInactiveUserCode) {
+            m_session.RequireActiveUser(db); // for the reason: disabled or deleted
+            throw;
+        }
+        if (e.EngineCode() == storage::kRowChangedCode)
+            refusal = ChangedSinceRead(db);
+        else if (e.Kind() == storage::StorageErrorKind::Constraint)
+            refusal = Refuse(RowValueRefused, e.what());
+        else
+            throw;
+        userChecked = true; // its check ran before the failed statement
+    }
+    if (!refusal)
+        return {};
+    if (!userChecked)
+        m_session.RequireActiveUser(db);
+    refusal->RowId = row.RowId;
+    return {std::move(*refusal)};
+}
+
+std::optional<plat::TReconcileInfo> SessionProvider::TryApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                                 storage::ChangedRow changedRow)
+{
+    try {
+        return ApplyRow(db, row, changedRow);
+    } catch (const plat::EConvertError& e) {
+        return Refuse(RowValueRefused, e.what());
+    } catch (const storage::StorageError& e) {
+        // A refusal the engine raised dooms the transaction; Commit then raises.
+        if (e.Kind() != storage::StorageErrorKind::Constraint)
+            throw;
+        return Refuse(RowValueRefused, e.what());
+    }
 }
 
 plat::Variant SessionProvider::DataRequest(const plat::Variant&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appserver/storage/ChangeHistory.h"
+#include "appserver/storage/ParamRecord.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/Provider.h"
 
@@ -28,7 +29,9 @@ enum RowErrorCode : int {
 // A provider serving rows of the logged-in session's company or user from
 // the database. GetRecords pages through ReadRows; ApplyUpdates runs every
 // delta row through ApplyRow inside one transaction, which is committed only
-// when the errors stay within MaxErrors.
+// when the errors stay within MaxErrors. A lone row that any refusal rolls
+// back has its checks fail the transaction instead of being read back
+// before the commit, so that the storage may send them all in one round trip.
 class SessionProvider : public plat::IProvider {
 public:
     SessionProvider(std::string name, ContextHandle& context, const Session& session,
@@ -47,8 +50,13 @@ public:
 protected:
     // Every row, each a list of values in field order.
     virtual std::vector<plat::Variant> ReadRows(storage::Connection& db) = 0;
-    // Nullopt when applied; else the refusal (RowId is filled in by the caller).
-    virtual std::optional<plat::TReconcileInfo> ApplyRow(storage::Connection& db, const plat::TDeltaRow& row) = 0;
+    // Nullopt when applied; else the refusal (RowId is filled in by the
+    // caller). `changedRow` says what a row changed since it was read does;
+    // when it fails the transaction, ChangedSinceRead makes the refusal.
+    virtual std::optional<plat::TReconcileInfo> ApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                         storage::ChangedRow changedRow) = 0;
+    // The refusal of a row changed or deleted since it was read (code 10259).
+    virtual plat::TReconcileInfo ChangedSinceRead(storage::Connection& db) const = 0;
 
     // Who the history names for the rows this session applies.
     storage::ChangeAuthor Author() const;
@@ -57,6 +65,12 @@ protected:
     static plat::TReconcileInfo Refuse(int code, std::string message, plat::Variant current = {});
 
 private:
+    std::vector<plat::TReconcileInfo> ApplyEach(storage::Connection& db, const plat::Variant& rows, int maxErrors);
+    std::vector<plat::TReconcileInfo> ApplyAlone(storage::Connection& db, const plat::Variant& packedRow);
+    // ApplyRow, with the values the row or the engine refused as its refusal.
+    std::optional<plat::TReconcileInfo> TryApplyRow(storage::Connection& db, const plat::TDeltaRow& row,
+                                                    storage::ChangedRow changedRow);
+
     std::string m_name;
     ContextHandle& m_context;
     std::vector<plat::TPacketField> m_fields;

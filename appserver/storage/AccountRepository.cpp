@@ -103,6 +103,12 @@ DeferredQuery AccountRepository::AskUser(std::string_view userId)
     return m_connection.QueryDeferred(kFindUser, { userId });
 }
 
+void AccountRepository::RequireActive(std::string_view userId)
+{
+    m_connection.ExpectOneRow("SELECT 1 FROM USERS WHERE USER_ID = ? AND ACTIVE = ?", { userId, YesNo(true) },
+        kInactiveUserCode);
+}
+
 std::optional<UserAccount> AccountRepository::FoundUser(const Result& answer)
 {
     if (answer.Rows.empty())

@@ -47,6 +47,9 @@ struct RightsRow {
     std::string ExPower;
 };
 
+// The engine code of a failed RequireActive.
+inline constexpr std::string_view kInactiveUserCode = "QV003";
+
 // Companies, groups, users, memberships and rights.
 class AccountRepository {
 public:
@@ -72,6 +75,10 @@ public:
     // FindUser's query sent ahead (see Connection::QueryDeferred), and its answer read.
     DeferredQuery AskUser(std::string_view userId);
     static std::optional<UserAccount> FoundUser(const Result& answer);
+    // A check that fails the open transaction, with StorageError (RowCount,
+    // kInactiveUserCode) at the latest at its commit, unless the user exists
+    // and is active; see Connection::ExpectOneRow.
+    void RequireActive(std::string_view userId);
     std::optional<Credentials> FindCredentials(std::string_view userId);
     std::vector<UserAccount> Users();
     // Removes the user with his memberships and own rights rows; his change

@@ -2,6 +2,9 @@
 
 #include "appserver/storage/StorageError.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace appsv::storage {
 
 Statement::~Statement() = default;
@@ -56,6 +59,32 @@ DeferredQuery Connection::QueryDeferred(Sql sql, Params params)
     else
         *answer = RunOnce(sql, params);
     return DeferredQuery(*this, std::move(answer));
+}
+
+// A driver may write the code into the statement's text: it is one of ours or nothing.
+void Connection::ExpectOneRow(Sql sql, Params params, std::string_view noneCode)
+{
+    const bool ours = noneCode.size() == kSeveralRowsCode.size() && noneCode.starts_with(kOwnCodeClass)
+        && std::all_of(noneCode.begin(), noneCode.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!ours)
+        throw StorageError(StorageErrorKind::Usage, "'" + std::string(noneCode) + "' is not a code of our own class");
+    RunExpectOneRow(sql, std::move(params), noneCode);
+}
+
+void Connection::RunExpectOneRow(Sql sql, Params params, std::string_view noneCode)
+{
+    const Result result = RunOnce(sql, params);
+    const std::int64_t found = IsQuery(sql.Text()) ? static_cast<std::int64_t>(result.Rows.size()) : result.RowsAffected;
+    if (found == 1)
+        return;
+    NoteStatementFailed();
+    throw StorageError(StorageErrorKind::RowCount, std::to_string(found) + " rows where one was expected",
+        std::string(found == 0 ? noneCode : kSeveralRowsCode));
+}
+
+bool Connection::IsQuery(std::string_view sql)
+{
+    return sql.substr(0, 7) == "SELECT ";
 }
 
 void Connection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)

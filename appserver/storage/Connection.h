@@ -24,6 +24,11 @@ public:
 
 class Connection;
 
+// The engine codes ExpectOneRow fails with: the caller's own for no row,
+// this one for more than one. They are ours, of a class no engine uses.
+inline constexpr std::string_view kOwnCodeClass = "QV";
+inline constexpr std::string_view kSeveralRowsCode = "QV002";
+
 // The answer of a query sent ahead (Connection::QueryDeferred).
 class DeferredQuery {
 public:
@@ -70,6 +75,16 @@ public:
     // A query whose rows the caller reads later, by Take: in a transaction a
     // driver may send it with the next statement. Outside one it runs at once.
     DeferredQuery QueryDeferred(Sql sql, Params params);
+    // A write that must change exactly one row, or a query (SELECT) that must
+    // answer exactly one, whose answer the caller does not read otherwise.
+    // In a transaction a driver may hold it back like ExecuteDeferred, so
+    // that the commit travels with it. Any other count fails the statement
+    // and dooms the transaction: StorageError (RowCount) whose EngineCode is
+    // `noneCode` (kOwnCodeClass and three characters) for no row and
+    // kSeveralRowsCode for more, raised at the statement or where a held one
+    // is sent (the next statement or the commit). PostgreSQL's count needs
+    // the schema of version 6.
+    void ExpectOneRow(Sql sql, Params params, std::string_view noneCode);
 
     // One transaction at a time; Begin inside an open one raises StorageError
     // (Usage). SQLite takes the write lock at Begin, so two writers queue up
@@ -95,6 +110,9 @@ protected:
     virtual void RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer);
     // Sends what the driver holds back.
     virtual void SendHeld() { }
+    // ExpectOneRow's statement; this one runs it at once and counts.
+    virtual void RunExpectOneRow(Sql sql, Params params, std::string_view noneCode);
+    static bool IsQuery(std::string_view sql);
     // Drivers call this for every failed statement.
     void NoteStatementFailed();
     friend class Schema;

@@ -323,6 +323,24 @@ ALTER TABLE CHANGE_HISTORY
     DROP CONSTRAINT change_history_served_by_check, ALTER COLUMN SERVED_BY TYPE BYTES_120;
 )SQL";
 
+// Version 6: on PostgreSQL a statement that must find or change one row
+// counts them itself (Connection::ExpectOneRow) and fails otherwise, so that
+// the statements after it in one round trip, the commit among them, never
+// run: an apply then sends its checks, its update and its commit together.
+constexpr const char* kExpectOnePostgreSQL = R"SQL(
+CREATE FUNCTION APPSV_EXPECT_ONE(counted bigint, none_code text, several_code text) RETURNS bigint
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF counted = 0 THEN
+        RAISE EXCEPTION 'no row where one was expected' USING ERRCODE = none_code;
+    ELSIF counted > 1 THEN
+        RAISE EXCEPTION '% rows where one was expected', counted USING ERRCODE = several_code;
+    END IF;
+    RETURN counted;
+END
+$$;
+)SQL";
+
 } // namespace
 
 // Made on first use, so that a caller's static initialisation finds them made.
@@ -335,6 +353,7 @@ std::span<const Migration> AllMigrations()
         { 3, "login tickets, failures and decoy", kLoginState },
         { 4, "history without the pages SQLite never reads", nullptr, leanerHistorySQLite.c_str(), "" },
         { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
+        { 6, "statements that count their own rows", nullptr, "", kExpectOnePostgreSQL },
     };
     return migrations;
 }

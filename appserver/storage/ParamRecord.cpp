@@ -106,7 +106,8 @@ void ParamRecordRepository::Insert(const ParamRecord& record)
     Apply(m_statements.Insert(), values, ChangeKind::Insert, record, Checked(NewRecord()), values);
 }
 
-ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed)
+ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const ParamRecord& changed,
+    ChangedRow changedRow)
 {
     constexpr std::string_view key = plat::TRecordDeclaration::kKeyColumn;
     if (changed.Get(key) != original.Get(key))
@@ -129,17 +130,17 @@ ApplyOutcome ParamRecordRepository::Update(const ParamRecord& original, const Pa
     for (std::size_t i = 0; i < before.size(); ++i)
         if (!nullOriginals[i])
             params.push_back(before[i]);
-    return Apply(sql, params, ChangeKind::Update, original, before, after);
+    return Apply(sql, std::move(params), ChangeKind::Update, original, before, after, changedRow);
 }
 
-ApplyOutcome ParamRecordRepository::Delete(const ParamRecord& original)
+ApplyOutcome ParamRecordRepository::Delete(const ParamRecord& original, ChangedRow changedRow)
 {
     const Params values = Checked(original);
-    return Apply(m_statements.Delete(), values, ChangeKind::Delete, original, values, Checked(NewRecord()));
+    return Apply(m_statements.Delete(), values, ChangeKind::Delete, original, values, Checked(NewRecord()), changedRow);
 }
 
-ApplyOutcome ParamRecordRepository::Apply(
-    Sql sql, const Params& params, ChangeKind kind, const ParamRecord& key, const Params& before, const Params& after)
+ApplyOutcome ParamRecordRepository::Apply(Sql sql, Params params, ChangeKind kind, const ParamRecord& key,
+    const Params& before, const Params& after, ChangedRow changedRow)
 {
     if (!m_author)
         throw StorageError(StorageErrorKind::Usage, "a record of " + m_declaration.Table
@@ -147,7 +148,11 @@ ApplyOutcome ParamRecordRepository::Apply(
     std::optional<Transaction> own;
     if (!m_connection.InTransaction())
         own.emplace(m_connection);
-    std::int64_t affected = m_connection.Execute(sql, params);
+    std::int64_t affected = 1;
+    if (changedRow == ChangedRow::FailsTransaction)
+        m_connection.ExpectOneRow(sql, std::move(params), kRowChangedCode);
+    else
+        affected = m_connection.Execute(sql, params);
     if (affected > 1)
         throw StorageError(StorageErrorKind::Usage,
             std::to_string(affected) + " records of " + m_declaration.Table + " hold the same original values; nothing is changed");

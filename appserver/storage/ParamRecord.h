@@ -42,6 +42,19 @@ enum class ApplyOutcome : unsigned char {
     RowChanged, // no row holds the original values any more: changed or deleted since read
 };
 
+// What a row that no longer holds the original values does to an Update or Delete.
+enum class ChangedRow : unsigned char {
+    Reported, // answered as ApplyOutcome::RowChanged, the transaction left as it was
+    // Fails the transaction, with StorageError (RowCount, kRowChangedCode) at
+    // the latest at its commit, so that a driver may send the statement, its
+    // history and the commit together (Connection::ExpectOneRow); twin rows
+    // fail it with kSeveralRowsCode. The answer is then Applied.
+    FailsTransaction,
+};
+
+// The engine code of a row ChangedRow::FailsTransaction found changed.
+inline constexpr std::string_view kRowChangedCode = "QV001";
+
 // Reads and writes the records of one declared table. Writes check every
 // value's type and size first (StorageError Constraint naming the column).
 // Update and Delete find the row by all its original values (FLAG among
@@ -60,13 +73,14 @@ public:
     // More than one row holding the original values raises StorageError
     // (Usage) and changes nothing once the transaction is rolled back; so
     // does a changed key (COMPANY).
-    ApplyOutcome Update(const ParamRecord& original, const ParamRecord& changed);
-    ApplyOutcome Delete(const ParamRecord& original);
+    ApplyOutcome Update(const ParamRecord& original, const ParamRecord& changed,
+        ChangedRow changedRow = ChangedRow::Reported);
+    ApplyOutcome Delete(const ParamRecord& original, ChangedRow changedRow = ChangedRow::Reported);
 
 private:
     // `before` and `after` as Checked made them, for the history.
-    ApplyOutcome Apply(Sql sql, const Params& params, ChangeKind kind, const ParamRecord& key, const Params& before,
-        const Params& after);
+    ApplyOutcome Apply(Sql sql, Params params, ChangeKind kind, const ParamRecord& key, const Params& before,
+        const Params& after, ChangedRow changedRow = ChangedRow::Reported);
 
     Connection& m_connection;
     const plat::TRecordDeclaration& m_declaration;

@@ -27,6 +27,8 @@ StorageErrorKind KindOf(std::string_view sqlState)
         return StorageErrorKind::Connection;
     if (sqlState == "40001" || sqlState == "40P01" || sqlState == "55P03")
         return StorageErrorKind::Busy;
+    if (sqlState.starts_with(kOwnCodeClass))
+        return StorageErrorKind::RowCount;
     return StorageErrorKind::Engine;
 }
 
@@ -229,10 +231,15 @@ Result PgConnection::Collect(PGresult* raw, std::string_view context)
 
 PgConnection::StatementText& PgConnection::Translated(Sql sql)
 {
-    if (auto found = m_texts.find(sql.Text()); found != m_texts.end())
+    return TranslatedText(sql.Text());
+}
+
+PgConnection::StatementText& PgConnection::TranslatedText(std::string_view sql)
+{
+    if (auto found = m_texts.find(sql); found != m_texts.end())
         return found->second;
-    StatementText text { TranslatePlaceholders(sql.Text(), Backend::PostgreSQL), {} };
-    return m_texts.emplace(std::string(sql.Text()), std::move(text)).first->second;
+    StatementText text { TranslatePlaceholders(sql, Backend::PostgreSQL), {} };
+    return m_texts.emplace(std::string(sql), std::move(text)).first->second;
 }
 
 const std::string& PgConnection::PreparedName(StatementText& text, const std::vector<Oid>& types)
@@ -267,10 +274,34 @@ Result PgConnection::Run(StatementText& text, const Params& params)
 
 void PgConnection::RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer)
 {
-    StatementText& text = Translated(sql);
+    Hold(Translated(sql), std::move(params), std::move(answer));
+}
+
+void PgConnection::Hold(StatementText& text, Params params, std::shared_ptr<std::optional<Result>> answer)
+{
     CheckCount(text, params);
     const BoundParams bound(params);
     m_held.push_back({ PreparedName(text, bound.types), std::move(params), std::move(answer) });
+}
+
+// The statement counts its own rows (APPSV_EXPECT_ONE, schema version 6) and
+// fails when they are not one, so that nothing after it in a pipeline, the
+// commit among them, runs. The codes are ours (ExpectOneRow checked them).
+void PgConnection::RunExpectOneRow(Sql sql, Params params, std::string_view noneCode)
+{
+    const bool query = IsQuery(sql.Text());
+    m_expecting.assign(query ? "SELECT APPSV_EXPECT_ONE(count(*), '" : "WITH FOUND AS (");
+    if (!query)
+        m_expecting.append(sql.Text()).append(" RETURNING 1) SELECT APPSV_EXPECT_ONE(count(*), '");
+    m_expecting.append(noneCode).append("', '").append(kSeveralRowsCode).append("') FROM ");
+    if (query)
+        m_expecting.append("(").append(sql.Text()).append(") AS ");
+    m_expecting.append("FOUND");
+    StatementText& text = TranslatedText(m_expecting);
+    if (InTransaction())
+        Hold(text, std::move(params), nullptr);
+    else
+        Run(text, params);
 }
 
 // The held BEGIN and statements go out with the last command in one
@@ -380,8 +411,15 @@ void PgConnection::RunBegin()
     m_beginHeld = true;
 }
 
+// A transaction of which nothing was sent yet goes in one pipeline without
+// BEGIN and COMMIT: the server runs a pipeline's statements as one implicit
+// transaction, which its sync commits, or rolls back when one of them fails.
 void PgConnection::RunCommit()
 {
+    if (!m_held.empty() && std::exchange(m_beginHeld, false)) {
+        SendHeld();
+        return;
+    }
     if (!m_held.empty()) {
         RunPipeline(Keyword("COMMIT"), NoParams(), "COMMIT");
         return;

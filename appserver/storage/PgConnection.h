@@ -49,6 +49,7 @@ protected:
 
     void RunDeferred(Sql sql, Params params, std::shared_ptr<std::optional<Result>> answer) override;
     void SendHeld() override;
+    void RunExpectOneRow(Sql sql, Params params, std::string_view noneCode) override;
 
 private:
     struct ResultDeleter {
@@ -78,6 +79,8 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
+    StatementText& TranslatedText(std::string_view sql);
+    void Hold(StatementText& text, Params params, std::shared_ptr<std::optional<Result>> answer);
     const std::string& PreparedName(StatementText& text, const std::vector<unsigned int>& types);
     void CheckCount(const StatementText& text, const Params& params) const;
     Result RunPipeline(const std::string& name, const BoundParams& bound, const char* context);
@@ -92,6 +95,8 @@ private:
     int m_preparedCount = 0;
     bool m_beginHeld = false;
     std::vector<Held> m_held;
+    // The text ExpectOneRow last made, kept for its room.
+    std::string m_expecting;
 };
 
 } // namespace appsv::storage

@@ -14,6 +14,7 @@ enum class StorageErrorKind : std::uint8_t {
     Constraint, // a key, foreign-key, check or not-null rule refused the row
     Schema, // the database schema is unknown, newer than this server or broken
     Usage, // the caller broke the interface's rules (parameter count, types, nesting)
+    RowCount, // a statement found or changed another number of rows than the one it must (ExpectOneRow)
 };
 
 // A storage failure. The message carries the engine's own text; EngineCode is

@@ -1,13 +1,19 @@
 #include "tests/appserver/server/DemoInstallation.h"
 #include "tests/appserver/server/ServerClient.h"
 
+#include "appserver/server/InstalledServer.h"
 #include "appserver/server/SessionProvider.h"
+#include "appserver/storage/AccountRepository.h"
+#include "appserver/storage/ChangeHistory.h"
+#include "appserver/storage/DeclaredTables.h"
+#include "appserver/storage/ParamRecord.h"
 #include "platform/automation/OleCall.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/Field.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace appsv::testing {
@@ -95,6 +101,79 @@ TEST_P(ApplyTest, TheSecondOfTwoEditsOfOneReadGets10259AndTheFirstIsKept)
     // The reconcile handler cancelled the change: the row is as read.
     EXPECT_EQ(second->Main().FieldByName("MB001")->AsString(), original);
     EXPECT_EQ(second->StoredMB001(), flipped);
+}
+
+// Every way an apply of the record is rolled back, however the storage sends
+// its checks: the answer says why, and the record and its history stay as
+// they were when the apply came.
+TEST_P(ApplyTest, AnApplyThatIsRolledBackChangesNothing)
+{
+    using storage::ParamRecord;
+    using storage::ParamRecordRepository;
+    const storage::ChangeAuthor author{"ADMIN", "WOPI27", "apply test"};
+    const struct {
+        const char* Name;
+        const char* User;
+        const char* Company;
+        // Between the client's read and its apply.
+        std::function<void(storage::Connection&, ParamRecordRepository&, const ParamRecord&)> Meanwhile;
+        std::vector<int> Codes; // the refused rows'
+        const char* Failure; // else what the failed apply says
+    } cases[] = {
+        {"the record changed", "ADMIN", "DEMO01",
+         [](storage::Connection&, ParamRecordRepository& records, const ParamRecord& stored) {
+             ParamRecord changed = stored;
+             changed.Set("MB002", stored.Get("MB002") == storage::Value("Y") ? "N" : "Y");
+             changed.Set("FLAG", stored.Get("FLAG").AsFloat() + 1);
+             ASSERT_EQ(records.Update(stored, changed), storage::ApplyOutcome::Applied);
+         },
+         {RowChangedSinceRead}, nullptr},
+        {"no right", "USER01", "DEMO01", [](storage::Connection&, ParamRecordRepository&, const ParamRecord&) {},
+         {RowNoRight}, nullptr},
+        {"twin records", "ADMIN", "DEMO03",
+         [](storage::Connection&, ParamRecordRepository& records, const ParamRecord& stored) { records.Insert(stored); },
+         {}, "2 rows where one was expected"},
+        {"the user disabled", "USER02", "DEMO01",
+         [](storage::Connection& db, ParamRecordRepository&, const ParamRecord&) {
+             storage::AccountRepository(db).SetActive("USER02", false);
+         },
+         {}, "the user is disabled"},
+        {"the user deleted", "ADMIN", "DEMO01",
+         [](storage::Connection& db, ParamRecordRepository&, const ParamRecord&) {
+             storage::AccountRepository(db).DeleteUser("ADMIN");
+         },
+         {}, "the user is deleted"},
+    };
+    auto db = storage::Connection::Open(ReadInstalledServer().Database);
+    ParamRecordRepository records(*db, storage::DeclaredTable("WOPMB"), author);
+    const auto historyCount = [&db](const char* company) {
+        storage::HistoryQuery query;
+        query.RecordKey = company;
+        return storage::ChangeHistory(*db).Entries(query).size();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto client = Client(c.User, c.Company, std::string(c.Company) + "DB");
+        const std::string original = client->Main().FieldByName("MB001")->AsString();
+        client->EditMB001(original == "Y" ? "N" : "Y");
+        c.Meanwhile(*db, records, records.ForCompany(c.Company).at(0));
+        const std::vector<ParamRecord> before = records.ForCompany(c.Company);
+        const std::size_t history = historyCount(c.Company);
+        std::string failure;
+        std::vector<int> codes;
+        try {
+            codes = client->Apply();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(codes, c.Codes);
+        if (c.Failure)
+            EXPECT_NE(failure.find(c.Failure), std::string::npos) << failure;
+        else
+            EXPECT_EQ(failure, "");
+        EXPECT_EQ(records.ForCompany(c.Company), before);
+        EXPECT_EQ(historyCount(c.Company), history);
+    }
 }
 
 TEST_P(ApplyTest, TheServerRefusesAUserWithoutTheModifyRight)

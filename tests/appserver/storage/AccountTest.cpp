@@ -99,6 +99,34 @@ TEST_P(AccountTest, MembershipGroupsAndRights)
     EXPECT_FALSE(accounts->RightsFor("U1", "OTHER1"));
 }
 
+// The check travels with the transaction's later statements: a disabled or
+// unknown user fails it, at the latest at its commit, and nothing it wrote stays.
+TEST_P(AccountTest, RequireActiveFailsTheTransactionOfAnInactiveUser)
+{
+    accounts->AddUser({ "U2", "User two", "STAFF", false }, "pw", HashCost::Minimal);
+    const struct {
+        const char* User;
+        bool Fails;
+    } cases[] = { { "U1", false }, { "U2", true }, { "NOBODY", true }, { "u1", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.User);
+        const std::string group = std::string("G_") + c.User;
+        std::string code;
+        try {
+            Transaction transaction(*db);
+            accounts->RequireActive(c.User);
+            accounts->AddGroup({ group, "Written after the check", false });
+            transaction.Commit();
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.Kind(), StorageErrorKind::RowCount);
+            code = e.EngineCode();
+        }
+        EXPECT_EQ(code, c.Fails ? kInactiveUserCode : "");
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(accounts->FindGroup(group).has_value(), !c.Fails);
+    }
+}
+
 APPSV_STORAGE_BACKENDS(AccountTest);
 
 } // namespace

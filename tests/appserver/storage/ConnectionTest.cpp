@@ -254,6 +254,50 @@ TEST_P(ConnectionTest, DeferredStatementsJoinTheirTransaction)
     EXPECT_EQ(Fetch(*Open(), 6).Text("T"), "f");
 }
 
+// A statement that must find one row fails its transaction otherwise, at
+// the latest at the commit, and nothing the transaction wrote stays; its
+// code, which a driver may write into the statement, must be one of ours.
+TEST_P(ConnectionTest, StatementsExpectingOneRowFailTheirTransactionOtherwise)
+{
+    UpgradeSchema(); // PostgreSQL's statements count their rows with a function of the schema
+    CreateScratch();
+    db->Execute("INSERT INTO SCRATCH (ID, I) VALUES (1, 7), (2, 8), (3, 8)");
+    const struct {
+        std::int64_t Value; // of column I: found in none, one or two rows
+        std::string_view Code; // empty: committed
+    } cases[] = { { 7, "" }, { 9, "QV0X1" }, { 8, kSeveralRowsCode } };
+    for (const bool query : { true, false }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(query ? "query " : "update ") + std::to_string(c.Value));
+            std::string code;
+            try {
+                Transaction transaction(*db);
+                db->ExecuteDeferred("INSERT INTO SCRATCH (ID, T) VALUES (?, ?)", { 10, "written before" });
+                if (query)
+                    db->ExpectOneRow("SELECT ID FROM SCRATCH WHERE I = ?", { c.Value }, "QV0X1");
+                else
+                    db->ExpectOneRow("UPDATE SCRATCH SET F = 1.5 WHERE I = ?", { c.Value }, "QV0X1");
+                transaction.Commit();
+            } catch (const StorageError& e) {
+                EXPECT_EQ(e.Kind(), StorageErrorKind::RowCount);
+                code = e.EngineCode();
+            }
+            EXPECT_EQ(code, c.Code);
+            EXPECT_EQ(Count(*db), c.Code.empty() ? 4 : 3);
+            db->Execute("DELETE FROM SCRATCH WHERE ID = 10");
+            db->Execute("UPDATE SCRATCH SET F = NULL");
+        }
+    }
+    for (const std::string_view code : { "'); DROP TABLE SCRATCH; --", "23505", "QV01" })
+        try {
+            db->ExpectOneRow("SELECT ID FROM SCRATCH WHERE I = ?", { 7 }, code);
+            ADD_FAILURE() << code;
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.Kind(), StorageErrorKind::Usage) << code;
+        }
+    EXPECT_EQ(Count(*db), 3);
+}
+
 // A query sent ahead answers for the moment it was asked, whatever was sent
 // with it or after it, and its failure dooms its transaction.
 TEST_P(ConnectionTest, QueriesSentAheadAnswerInTheirPlace)

@@ -338,6 +338,67 @@ TEST_P(ParamRecordTest, TwinRowsAreNeverBothChanged)
         EXPECT_EQ(record, original);
 }
 
+// Asked to, a row that no longer holds its originals fails the caller's
+// transaction instead of being reported, at the latest at its commit, so
+// that nothing of the apply stays, its history included.
+TEST_P(ParamRecordTest, AChangedRowCanFailTheTransaction)
+{
+    const struct {
+        const char* Name;
+        int Rows; // records holding the originals
+        bool Stale; // the record was changed after it was read
+        bool Delete;
+        std::string_view Code; // empty: applied
+    } cases[] = {
+        { "update as read", 1, false, false, "" },
+        { "delete as read", 1, false, true, "" },
+        { "update of a changed record", 1, true, false, kRowChangedCode },
+        { "delete of a changed record", 1, true, true, kRowChangedCode },
+        { "update of twin records", 2, false, false, kSeveralRowsCode },
+        { "delete of twin records", 2, false, true, kSeveralRowsCode },
+    };
+    ParamRecordRepository records(*db, DeclaredTable("WOPMB"), kAuthor);
+    HistoryQuery ofC1;
+    ofC1.RecordKey = "C1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        db->Execute("DELETE FROM WOPMB");
+        for (int i = 0; i < c.Rows; ++i)
+            records.Insert(Sample());
+        const ParamRecord original = records.ForCompany("C1").at(0);
+        if (c.Stale) {
+            ASSERT_EQ(records.Update(original, Edited(original, "USER02")), ApplyOutcome::Applied);
+        }
+        const std::vector<ParamRecord> before = records.ForCompany("C1");
+        const std::size_t history = ChangeHistory(*db).Entries(ofC1).size();
+        std::string code;
+        try {
+            Transaction apply(*db);
+            EXPECT_EQ(c.Delete ? records.Delete(original, ChangedRow::FailsTransaction)
+                               : records.Update(original, Edited(original, "USER01"), ChangedRow::FailsTransaction),
+                ApplyOutcome::Applied);
+            apply.Commit();
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.Kind(), StorageErrorKind::RowCount);
+            code = e.EngineCode();
+        }
+        EXPECT_EQ(code, c.Code);
+        EXPECT_FALSE(db->InTransaction());
+        const std::vector<ParamRecord> after = records.ForCompany("C1");
+        const std::size_t added = ChangeHistory(*db).Entries(ofC1).size() - history;
+        if (!c.Code.empty()) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(added, 0u);
+        } else if (c.Delete) {
+            EXPECT_TRUE(after.empty());
+            EXPECT_GT(added, 0u);
+        } else {
+            EXPECT_EQ(after, std::vector<ParamRecord>{ Edited(original, "USER01") });
+            EXPECT_EQ(added, 4u); // MB002, MODIFIER, MODI_DATE and FLAG
+        }
+    }
+}
+
 APPSV_STORAGE_BACKENDS(ParamRecordTest);
 
 } // namespace
