@@ -10,7 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <utility>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvx {
@@ -71,6 +77,7 @@ void Reset(Reader& reader, std::string& installPath)
     reader.UICodePage = reader.OSCodePage;
     reader.SupportCallBack = false;
     reader.IniFileName.clear();
+    reader.SourceFiles.clear();
     reader.WorkDLLPaths.Clear();
     ComputeConvertTypes(reader);
 }
@@ -86,11 +93,22 @@ std::string UnreadableReason(const std::string& path)
     return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
 }
 
+std::string ProfileLogin()
+{
+    return plat::LoginUserName().substr(0, MaxLoginName);
+}
+
+bool LooksForProfile(const std::string& profileType)
+{
+    return !profileType.empty() && profileType != "0";
+}
+
 // Finds the installation folder and the file to read; false when there is
 // nothing to read.
 template <class Reader>
 bool LocateFile(Reader& reader, std::string& installPath, const Side& side)
 {
+    reader.SourceFiles.push_back(plat::TRegistry::StorePath());
     plat::TRegistry registry;
     if (!registry.OpenKeyReadOnly(PivotraKey)) {
         reader.ErrorCode = "E;000015";
@@ -104,17 +122,20 @@ bool LocateFile(Reader& reader, std::string& installPath, const Side& side)
     if (installPath.back() != '/')
         installPath += '/';
 
-    if (!reader.ProfileType.empty() && reader.ProfileType != "0") {
-        const std::string login = plat::LoginUserName().substr(0, MaxLoginName);
+    if (LooksForProfile(reader.ProfileType)) {
+        const std::string login = ProfileLogin();
         reader.ProfilePath = installPath + "Profile/" + login + "/";
         reader.UserName = login;
     } else {
         reader.ProfilePath = installPath;
     }
     reader.IniFileName = reader.ProfilePath + std::string(side.FileName);
+    reader.SourceFiles.push_back(reader.IniFileName);
     if (!plat::FileExists(reader.IniFileName)) {
         reader.ProfilePath = installPath;
         reader.IniFileName = installPath + std::string(side.FileName);
+        if (reader.IniFileName != reader.SourceFiles.back())
+            reader.SourceFiles.push_back(reader.IniFileName);
     }
     // A missing file means defaults; one that exists but cannot be read
     // (another user's mode 0600) is reported.
@@ -159,7 +180,112 @@ plat::Variant MakeServerList(std::string hosts, int port)
     return list;
 }
 
+// What stat tells of a file's identity; a missing file has none.
+struct TFileStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{};
+    timespec Changed{};
+
+    bool operator==(const TFileStamp& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return Exists == other.Exists && Device == other.Device && Inode == other.Inode && Size == other.Size
+            && same(Modified, other.Modified) && same(Changed, other.Changed);
+    }
+};
+
+// Whole seconds a file's modification time may lag behind a write: some
+// file systems keep it coarse, so two writes close together can leave the
+// same stamp, and only a file modified before that is known by it.
+constexpr std::time_t kSettleSeconds = 2;
+
+// None when the file cannot be told (an error other than its absence).
+std::optional<TFileStamp> StampOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TFileStamp{};
+        return std::nullopt;
+    }
+    return TFileStamp{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool Settled(const TFileStamp& stamp, std::time_t now)
+{
+    return !stamp.Exists || stamp.Modified.tv_sec + kSettleSeconds < now;
+}
+
+// One load's answer and what it depended on.
+struct TKeptCodePage {
+    std::string StorePath;
+    int SystemCodePage = 0;
+    std::optional<std::string> Login;
+    std::vector<std::pair<std::string, TFileStamp>> Files;
+    TUICodePage Answer;
+
+    bool StillCurrent() const
+    {
+        if (StorePath != plat::TRegistry::StorePath() || SystemCodePage != plat::AnsiCodePage()
+            || (Login && *Login != ProfileLogin()))
+            return false;
+        for (const auto& [path, stamp] : Files) {
+            const std::optional<TFileStamp> now = StampOf(path);
+            if (!now || !(*now == stamp))
+                return false;
+        }
+        return true;
+    }
+};
+
+// None when a file the reader looked at was changed too lately, or cannot
+// be told, to know a later change from its stamp.
+template <class Reader>
+std::optional<TKeptCodePage> Keep(const Reader& reader, const std::string& installPath)
+{
+    TKeptCodePage kept;
+    kept.StorePath = reader.SourceFiles.empty() ? std::string() : reader.SourceFiles.front();
+    kept.SystemCodePage = plat::AnsiCodePage();
+    if (LooksForProfile(reader.ProfileType))
+        kept.Login = reader.UserName;
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& path : reader.SourceFiles) {
+        const std::optional<TFileStamp> stamp = StampOf(path);
+        if (!stamp || !Settled(*stamp, now))
+            return std::nullopt;
+        kept.Files.emplace_back(path, *stamp);
+    }
+    kept.Answer = {reader.UICodePage, installPath};
+    return kept;
+}
+
+template <class Reader>
+TUICodePage LoadUICodePage(std::optional<TKeptCodePage>& kept, std::string Reader::*installPath)
+{
+    if (kept && kept->StillCurrent())
+        return kept->Answer;
+    const Reader reader;
+    kept = Keep(reader, reader.*installPath);
+    return {reader.UICodePage, reader.*installPath};
+}
+
 } // namespace
+
+TUICodePage CurrentUICodePage(TDesignType designType)
+{
+    static std::mutex guard;
+    static std::optional<TKeptCodePage> client;
+    static std::optional<TKeptCodePage> server;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (designType == dtServer)
+        return LoadUICodePage<TPivotraIniS>(server, &TPivotraIniS::ServerPath);
+    return LoadUICodePage<TPivotraIniC>(client, &TPivotraIniC::ClientPath);
+}
 
 std::string ResolvePath(std::string_view folder, std::string_view base)
 {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Readers of the installation's client and server configuration: the folders
 // in the machine store key Software\QVX\Pivotra and the files PivotraC.ini
 // and PivotraS.ini. A reader loads once in its constructor and is then read
 // and freed by its creator; nothing is cached between readers. Paths are
-// POSIX (docs/configuration.md).
+// POSIX (docs/configuration.md). CurrentUICodePage alone keeps what it read,
+// and only while the files it came from stay as they were.
 namespace qvx {
 
 // `folder` as written when it is absolute ("/..." or "//host/share..."); a
@@ -42,6 +44,9 @@ public:
     TConvertType DBConvertType = ctNone;
     bool SupportCallBack = false;
     std::string IniFileName;
+    // The files the load looked at: the machine store, then, when they were
+    // looked for, the profile's file and the file read.
+    std::vector<std::string> SourceFiles;
     // Empty, or [0..1, 0..n-1]: [0,i] host text, [1,i] port integer.
     plat::Variant ServerList;
     // "E;000015" (no machine-store key) or "E;000016" (no server host), else empty.
@@ -80,6 +85,8 @@ public:
     TConvertType DBConvertType = ctNone;
     bool SupportCallBack = false;
     std::string IniFileName;
+    // As TPivotraIniC::SourceFiles.
+    std::vector<std::string> SourceFiles;
     // [0..3, 0..7]: rows main, temporary, password control, exchange
     // database; passwords decoded.
     plat::Variant DBSettings;
@@ -96,5 +103,19 @@ public:
     std::string OtherSystemControlAddress;
 #endif
 };
+
+// The user-interface code page and the installation folder ("" or ending
+// with "/") that a TPivotraIniC, or a TPivotraIniS for dtServer, loaded now
+// would give. A form asks for them twice for every package it applies, so
+// the last answer is kept while the machine store's path, the system code
+// page, the login (where a profile was looked for) and the identity of every
+// file of SourceFiles (device, inode, size, modification and change times,
+// or its absence) stay as they were. A file modified in the last seconds is
+// read anew every time: its time may not yet tell a further change.
+struct TUICodePage {
+    std::string CodePage;
+    std::string InstallPath;
+};
+TUICodePage CurrentUICodePage(TDesignType designType);
 
 } // namespace qvx

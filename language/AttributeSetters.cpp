@@ -87,7 +87,7 @@ void TAttributeSetters::Resolve(TSetter& setter, plat::TObject& root)
     }
 }
 
-TAttributeSetters::TOutcome TAttributeSetters::Apply(const TSetter& setter, plat::TObject& root, const char* text)
+TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, plat::TObject& root, const char* text)
 {
     plat::TObject* object = &root;
     const std::size_t last = setter.Count - 1;
@@ -105,11 +105,28 @@ TAttributeSetters::TOutcome TAttributeSetters::Apply(const TSetter& setter, plat
             return TOutcome::Done;
     }
     try {
-        plat::SetPropText(*object, *setter.Steps[last].Prop, text);
+        Assign(setter, *object, *setter.Steps[last].Prop, text);
     } catch (const std::exception&) {
         // A package may carry a value the property does not take.
     }
     return TOutcome::Done;
+}
+
+// As SetPropText, with the number of an Integer property's text kept for
+// the next component; a text that does not convert is never kept.
+void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop, const char* text)
+{
+    if (prop.Kind() != plat::TTypeKind::Integer) {
+        plat::SetPropText(object, prop, text);
+        return;
+    }
+    if (setter.LastProp != &prop || std::strcmp(setter.LastText.c_str(), text) != 0) {
+        setter.LastProp = nullptr;
+        setter.LastNumber = plat::IntegerOfText(prop, text);
+        setter.LastText = text;
+        setter.LastProp = &prop;
+    }
+    prop.SetOrd(object, setter.LastNumber);
 }
 
 } // namespace qvx

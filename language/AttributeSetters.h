@@ -49,6 +49,13 @@ private:
         std::uint8_t Count = 0;
         std::array<std::string_view, kMaxParts> Parts;
         std::array<TStep, kMaxParts> Steps;
+        // The last text an Integer property at the end took, and its number:
+        // the labels of a package carry the same identifier one after
+        // another ("GB2312_CHARSET"), and finding it in its type's map was a
+        // seventh of setting an attribute.
+        const plat::TPropInfo* LastProp = nullptr;
+        std::string LastText;
+        std::int64_t LastNumber = 0;
     };
     enum class TOutcome { Done, Stale };
 
@@ -78,7 +85,8 @@ private:
     TSetter& Lookup(const plat::TClassInfo& type, plat::TComponent& component, std::string_view name);
     static void Split(TSetter& setter, std::string_view name);
     static void Resolve(TSetter& setter, plat::TObject& root);
-    static TOutcome Apply(const TSetter& setter, plat::TObject& root, const char* text);
+    static TOutcome Apply(TSetter& setter, plat::TObject& root, const char* text);
+    static void Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop, const char* text);
 
     // The parts of a setter point into its key's own text.
     std::unordered_map<TKey, TSetter, THash, TEqual> m_setters;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -67,8 +68,12 @@ struct TOpenFile {
 };
 
 // Reads to the end into a buffer of room bytes first, twice as large each
-// time it is full; false when a read fails.
-bool ReadToEnd(int fd, std::size_t room, TFileBytes& file)
+// time it is full; false when a read fails. A regular file's reported size
+// (sized) read whole in a read that did not fill the room is its end: the
+// read of nothing that would confirm it is one more system call of the few
+// a form's package costs. A file that grew meanwhile fills the room, and a
+// read cut short gives less than the size; both read on.
+bool ReadToEnd(int fd, std::size_t room, const std::optional<std::size_t>& sized, TFileBytes& file)
 {
     file.Bytes.reset(Allocate(room));
     for (;;) {
@@ -78,6 +83,8 @@ bool ReadToEnd(int fd, std::size_t room, TFileBytes& file)
         if (got <= 0)
             return got == 0;
         file.Size += static_cast<std::size_t>(got);
+        if (sized && file.Size == *sized && file.Size < room)
+            return true;
         if (file.Size == room) {
             char* larger = Allocate(room *= 2);
             std::memcpy(larger, file.Bytes.get(), file.Size);
@@ -100,8 +107,10 @@ bool ReadWhole(const std::string& fileName, TFileBytes& file)
     if (opened.Fd < 0)
         return false;
     struct stat info {};
-    const bool sized = ::fstat(opened.Fd, &info) == 0 && S_ISREG(info.st_mode);
-    return ReadToEnd(opened.Fd, sized ? static_cast<std::size_t>(info.st_size) + 1 : kFirstRead, file);
+    std::optional<std::size_t> sized;
+    if (::fstat(opened.Fd, &info) == 0 && S_ISREG(info.st_mode))
+        sized = static_cast<std::size_t>(info.st_size);
+    return ReadToEnd(opened.Fd, sized ? *sized + 1 : kFirstRead, sized, file);
 }
 
 int LineAt(std::string_view text, std::size_t offset)

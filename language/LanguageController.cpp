@@ -3,22 +3,18 @@
 #include "environment/PivotraINI.h"
 #include "language/LangCommon.h"
 #include "platform/core/Format.h"
+#include "platform/core/OSServices.h"
 #include "platform/rtti/ClassBuilder.h"
 #include "platform/rtti/ForeignTypes.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace qvx {
 
 namespace {
 
 constexpr const char* kPackageExtension = ".Lng";
-
-bool FolderExists(const std::string& path)
-{
-    std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
-}
 
 bool FileExists(const std::string& path)
 {
@@ -189,28 +185,25 @@ void TQvLangController::SetLangPackageName(const std::string& name)
 
 std::string CodePageToLanguage(const std::string& codePage)
 {
-    const plat::TStringList languages{"936=CHS", "950=CHT", "437=ENG"};
-    return codePage.empty() ? std::string() : languages.Values(codePage);
+    struct TLanguage {
+        std::string_view CodePage;
+        std::string_view Folder;
+    };
+    static constexpr TLanguage kLanguages[] = {{"936", "CHS"}, {"950", "CHT"}, {"437", "ENG"}};
+    for (const TLanguage& language : kLanguages)
+        if (codePage == language.CodePage)
+            return std::string(language.Folder);
+    return {};
 }
 
 std::string GetLanguageFolder(TDesignType designType)
 {
-    std::string codePage;
-    std::string basePath;
-    if (designType == dtServer) {
-        const TPivotraIniS ini;
-        codePage = ini.UICodePage;
-        basePath = ini.ServerPath;
-    } else {
-        const TPivotraIniC ini;
-        codePage = ini.UICodePage;
-        basePath = ini.ClientPath;
-    }
-    const std::string language = CodePageToLanguage(codePage);
+    const TUICodePage installation = CurrentUICodePage(designType);
+    const std::string language = CodePageToLanguage(installation.CodePage);
     if (language.empty())
         return {};
-    const std::string folder = basePath + "MultiLanguage/" + language + "/";
-    return FolderExists(folder) ? folder : std::string();
+    const std::string folder = installation.InstallPath + "MultiLanguage/" + language + "/";
+    return plat::DirectoryExists(folder) ? folder : std::string();
 }
 
 std::string GetPackageMessage(TDesignType designType, const std::string& packageName, const std::string& messageId,

@@ -274,16 +274,18 @@ void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value
 
 // Numbers in texts convert as a text Variant does, so that both ways give
 // the same value and the same error.
+std::int64_t IntegerOfText(const TPropInfo& prop, std::string_view text)
+{
+    std::int64_t number = 0;
+    if (!IdentToInt(prop.PropType(), TrimView(text), number))
+        number = Variant(text).AsInteger();
+    return number;
+}
+
 void SetPropText(TObject& instance, const TPropInfo& prop, std::string_view text)
 {
     switch (prop.Kind()) {
-    case TTypeKind::Integer: {
-        std::int64_t number = 0;
-        if (!IdentToInt(prop.PropType(), TrimView(text), number))
-            number = Variant(text).AsInteger();
-        prop.SetOrd(instance, number);
-        return;
-    }
+    case TTypeKind::Integer: prop.SetOrd(instance, IntegerOfText(prop, text)); return;
     case TTypeKind::Char: prop.SetOrd(instance, text.empty() ? 0 : static_cast<unsigned char>(text[0])); return;
     case TTypeKind::Enumeration: {
         std::int64_t number = 0;

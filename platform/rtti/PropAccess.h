@@ -100,6 +100,10 @@ void SetPropValue(TObject& instance, const TPropInfo& prop, const Variant& value
 // What SetPropValue does with a text value, without a Variant around the
 // text: a language package sets thousands of properties from attribute texts.
 void SetPropText(TObject& instance, const TPropInfo& prop, std::string_view text);
+// The number SetPropText gives an Integer property for a text: an identifier
+// of its type (TColor, TFontCharset ...) or a number; raises as a text
+// Variant's AsInteger does for anything else.
+std::int64_t IntegerOfText(const TPropInfo& prop, std::string_view text);
 
 // True when the property holds its declared default (ordinal properties) or
 // its empty value (text: "", float: 0, class: none, event: no handler).

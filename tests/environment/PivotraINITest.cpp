@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,70 @@ TEST_F(ClientConfigTest, MissingStoreOrKey)
 
     m_installation.RemoveStore();
     EXPECT_EQ(TPivotraIniC().ErrorCode, "E;000015");
+}
+
+// The files of the configuration made older than the answers kept from them
+// may be: each time a step earlier, so that every change leaves another time.
+class SettledFiles {
+public:
+    void Settle(const std::vector<std::string>& paths)
+    {
+        m_age += std::chrono::minutes(1);
+        for (const std::string& path : paths)
+            if (std::filesystem::exists(path))
+                std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - m_age);
+    }
+
+private:
+    std::chrono::minutes m_age{60};
+};
+
+std::string CurrentClientCodePage()
+{
+    const TUICodePage current = CurrentUICodePage(dtClient);
+    return current.CodePage + " " + current.InstallPath;
+}
+
+TEST_F(ClientConfigTest, CurrentUICodePageFollowsEveryChange)
+{
+    SettledFiles files;
+    const std::string ini = m_client + "PivotraC.ini";
+    const std::string login = plat::LoginUserName().substr(0, 31);
+    const std::string profileIni = m_client + "Profile/" + login + "/PivotraC.ini";
+    const auto settle = [&] { files.Settle({m_installation.StorePath(), ini, profileIni}); };
+    WriteClientFile("[CodePage]\nUICodePage=936\n");
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "936 " + m_client);
+
+    WriteClientFile("[CodePage]\nUICodePage=950\n");
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "950 " + m_client) << "the file rewritten at its size";
+
+    m_installation.SetPivotra("ProfileType", "1");
+    m_installation.WriteFile("client/Profile/" + login + "/PivotraC.ini", "[CodePage]\nUICodePage=437\n");
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "437 " + m_client) << "a profile's own file";
+    std::filesystem::remove(profileIni);
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "950 " + m_client) << "the profile's file removed";
+
+    std::filesystem::remove(ini);
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "936 " + m_client) << "no file: the system's code page";
+    m_installation.SetCodePage(950);
+    settle();
+    EXPECT_EQ(CurrentClientCodePage(), "950 " + m_client) << "another system code page";
+
+    {
+        test::TestInstallation other;
+        other.SetPivotra("ClientPath", other.Path("elsewhere"));
+        other.WriteFile("elsewhere/PivotraC.ini", "[CodePage]\nUICodePage=437\n");
+        files.Settle({other.StorePath(), other.Path("elsewhere/PivotraC.ini")});
+        EXPECT_EQ(CurrentClientCodePage(), "437 " + other.Path("elsewhere/")) << "another machine store";
+    }
+    EXPECT_EQ(CurrentClientCodePage(), "950 " + m_client) << "the first store again";
+    m_installation.RemoveStore();
+    EXPECT_EQ(CurrentClientCodePage(), TPivotraIniC().UICodePage + " ") << "no machine store";
 }
 
 TEST_F(ClientConfigTest, EmptyInstallationPath)

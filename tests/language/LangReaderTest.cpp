@@ -126,6 +126,33 @@ TEST_F(LangReaderTest, WrongValueLeavesThePropertyAndTheRestApplies)
     EXPECT_EQ(label2->Font().Name(), "Arial");
 }
 
+// Labels one after another with the same identifier, another one, a number
+// and one that is none: each takes the number of its own text.
+TEST_F(LangReaderTest, EachIdentifierTextGivesItsOwnNumber)
+{
+    struct Case {
+        const char* Text;
+        int Charset;
+    };
+    const Case cases[] = {
+        {"GB2312_CHARSET", plat::GB2312_CHARSET}, {"GB2312_CHARSET", plat::GB2312_CHARSET},
+        {"CHINESEBIG5_CHARSET", plat::CHINESEBIG5_CHARSET}, {"0", plat::ANSI_CHARSET},
+        {"NO_SUCH_CHARSET", plat::TFont().Charset()}, {"GB2312_CHARSET", plat::GB2312_CHARSET},
+        {"NO_SUCH_CHARSET", plat::TFont().Charset()}, {"NO_SUCH_CHARSET", plat::TFont().Charset()},
+    };
+    std::string package = "<frmTest>\n";
+    std::vector<plat::TLabel*> labels;
+    for (const Case& c : cases) {
+        labels.push_back(Add<plat::TLabel>("lbl" + std::to_string(labels.size())));
+        package += "<" + labels.back()->Name() + " Font.Charset=\"" + c.Text + "\"/>\n";
+    }
+    Read(package + "</frmTest>");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i) + " " + cases[i].Text);
+        EXPECT_EQ(labels[i]->Font().Charset(), cases[i].Charset);
+    }
+}
+
 // Element names match exactly; the first element of a name in document
 // order counts, however deep, and its duplicates are left alone.
 TEST_F(LangReaderTest, FirstElementInDocumentOrderForEachName)
