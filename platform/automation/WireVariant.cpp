@@ -131,6 +131,7 @@ private:
         int height = 0;
         if (const std::string* bytes = m_repeats->Written(list, height); bytes && depth + height <= kMaxWireDepth) {
             m_buffer.write(bytes->data(), bytes->size());
+            m_deepest = std::max(m_deepest, depth + height);
             return;
         }
         const std::size_t start = m_buffer.Bytes.size();

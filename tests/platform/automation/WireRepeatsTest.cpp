@@ -111,15 +111,29 @@ TEST_F(WireRepeatsTest, ListsWithObjectsAreNeverKept)
     g_objects.clear();
 }
 
-// Kept or not, a list sent too deep is refused.
+// Kept or not, a list sent too deep is refused, also one that holds a kept
+// list: its depth counts the kept list's levels.
 TEST_F(WireRepeatsTest, AKeptListNestedTooDeepIsRefused)
 {
-    const Variant list = Numbers(20);
-    for (int i = 0; i < 3; ++i)
-        ExpectTravels(list, "message " + std::to_string(i));
-    Variant nested = list;
-    for (int level = 0; level < kMaxWireDepth; ++level)
-        nested = Variant::ArrayOf({nested});
-    EXPECT_THROW(EncodedAnswer(nested, plain), EOleError);
-    EXPECT_THROW(EncodedAnswer(nested, sender), EOleError);
+    const Variant inner = Numbers(20);
+    Variant outer = Numbers(16);
+    outer.At(0) = inner;
+    struct Case {
+        const char* Name;
+        const Variant* List;
+        int Levels; // around the list, so that its deepest elements lie one level too deep
+    };
+    const Case cases[] = {
+        {"a list of numbers", &inner, kMaxWireDepth},
+        {"a list holding a kept list", &outer, kMaxWireDepth - 1},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            ExpectTravels(*c.List, std::string(c.Name) + ", message " + std::to_string(i));
+        Variant nested = *c.List;
+        for (int level = 0; level < c.Levels; ++level)
+            nested = Variant::ArrayOf({nested});
+        EXPECT_THROW(EncodedAnswer(nested, plain), EOleError) << c.Name;
+        EXPECT_THROW(EncodedAnswer(nested, sender), EOleError) << c.Name;
+    }
 }
