@@ -29,6 +29,7 @@ SessionProvider::SessionProvider(std::string name, ContextHandle& context, const
     , m_name(std::move(name))
     , m_context(context)
     , m_fields(std::move(fields))
+    , m_deltas([this](const std::vector<plat::TPacketField>& sent) { return SameFields(sent, m_fields); })
 {
 }
 
@@ -57,10 +58,10 @@ plat::Variant SessionProvider::GetRecords(int count, int& recsOut, int options, 
 
 plat::Variant SessionProvider::ApplyUpdates(const plat::Variant& delta, int maxErrors, int& errorCount, plat::Variant&)
 {
-    std::vector<plat::TPacketField> fields;
-    const plat::Variant& rows = plat::ReadDeltaPacket(delta, fields);
-    if (!SameFields(fields, m_fields))
+    const plat::Variant* sent = m_deltas.Rows(delta);
+    if (!sent)
         throw plat::EDatabaseError(m_name + ": the delta's fields are not those of the provider");
+    const plat::Variant& rows = *sent;
 
     auto db = m_context.Get().Database();
     const std::vector<plat::TReconcileInfo> errors = plat::ListCount(rows) == 1 && !plat::ApplyCommitted(maxErrors, 1)

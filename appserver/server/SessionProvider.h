@@ -3,6 +3,7 @@
 #include "appserver/storage/ChangeHistory.h"
 #include "appserver/storage/ParamRecord.h"
 #include "platform/db/DataPacket.h"
+#include "platform/db/DeltaReader.h"
 #include "platform/db/Provider.h"
 
 #include <memory>
@@ -74,6 +75,7 @@ private:
     std::string m_name;
     ContextHandle& m_context;
     std::vector<plat::TPacketField> m_fields;
+    plat::TDeltaReader m_deltas;
 };
 
 } // namespace appsv

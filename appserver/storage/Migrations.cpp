@@ -188,7 +188,7 @@ CREATE INDEX CHANGE_HISTORY_KEY ON CHANGE_HISTORY (RECORD_KEY, CHANGED_AT);
 CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
 )SQL";
 
-// Made again by version 4, which builds the table anew.
+// Made again by versions 4 and 7, which build the table anew.
 constexpr const char* kChangeHistorySQLite = R"SQL(
 CREATE TRIGGER CHANGE_HISTORY_NO_UPDATE BEFORE UPDATE ON CHANGE_HISTORY
 BEGIN
@@ -341,12 +341,43 @@ END
 $$;
 )SQL";
 
+// Version 7: on SQLite, the check of a history entry's kind compares it with
+// each kind instead of searching a list. SQLite builds a list of more than
+// two values into a temporary index, and a CHECK's list anew at every
+// statement: every save's history INSERT opened, filled and dropped a b-tree
+// (and its page cache) for four letters. The kinds allowed and the error an
+// unknown one raises stay as they were; the comparisons also say that a kind
+// is one byte long. The table is built anew as version 4 built it, entries,
+// numbers, index and trigger kept.
+constexpr const char* kHistoryKindComparedSQLite = R"SQL(
+CREATE TABLE CHANGE_HISTORY_V7 (
+    HISTORY_ID INTEGER PRIMARY KEY,
+    CHANGED_AT TEXT CHECK (length(CAST(CHANGED_AT AS BLOB)) <= 27) NOT NULL,
+    TABLE_NAME TEXT CHECK (length(CAST(TABLE_NAME AS BLOB)) <= 30) NOT NULL,
+    RECORD_KEY TEXT CHECK (length(CAST(RECORD_KEY AS BLOB)) <= 10) NOT NULL,
+    PROGRAM_ID TEXT CHECK (length(CAST(PROGRAM_ID AS BLOB)) <= 10) NOT NULL DEFAULT '',
+    CHANGE_KIND TEXT NOT NULL
+        CHECK (CHANGE_KIND = 'I' OR CHANGE_KIND = 'U' OR CHANGE_KIND = 'D' OR CHANGE_KIND = 'P'),
+    COLUMN_NAME TEXT CHECK (length(CAST(COLUMN_NAME AS BLOB)) <= 30) NOT NULL,
+    OLD_VALUE TEXT,
+    NEW_VALUE TEXT,
+    USER_ID TEXT CHECK (length(CAST(USER_ID AS BLOB)) <= 10) NOT NULL,
+    SERVED_BY TEXT CHECK (length(CAST(SERVED_BY AS BLOB)) <= 120) NOT NULL
+);
+INSERT INTO CHANGE_HISTORY_V7 SELECT HISTORY_ID, CHANGED_AT, TABLE_NAME, RECORD_KEY, PROGRAM_ID, CHANGE_KIND,
+    COLUMN_NAME, OLD_VALUE, NEW_VALUE, USER_ID, SERVED_BY FROM CHANGE_HISTORY;
+DROP TABLE CHANGE_HISTORY;
+ALTER TABLE CHANGE_HISTORY_V7 RENAME TO CHANGE_HISTORY;
+CREATE INDEX CHANGE_HISTORY_TIME ON CHANGE_HISTORY (CHANGED_AT);
+)SQL";
+
 } // namespace
 
 // Made on first use, so that a caller's static initialisation finds them made.
 std::span<const Migration> AllMigrations()
 {
     static const std::string leanerHistorySQLite = std::string(kLeanerHistoryTableSQLite) + kChangeHistorySQLite;
+    static const std::string comparedKindSQLite = std::string(kHistoryKindComparedSQLite) + kChangeHistorySQLite;
     static const Migration migrations[] = {
         { 1, "base schema", kBaseSchema },
         { 2, "change history", kChangeHistory, kChangeHistorySQLite, kChangeHistoryPostgreSQL },
@@ -354,6 +385,7 @@ std::span<const Migration> AllMigrations()
         { 4, "history without the pages SQLite never reads", nullptr, leanerHistorySQLite.c_str(), "" },
         { 5, "text sizes checked by domains, where a value is written", nullptr, "", kTextDomainsPostgreSQL },
         { 6, "statements that count their own rows", nullptr, "", kExpectOnePostgreSQL },
+        { 7, "history kinds compared, not looked up in a temporary index", nullptr, comparedKindSQLite.c_str(), "" },
     };
     return migrations;
 }

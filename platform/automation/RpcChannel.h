@@ -44,6 +44,8 @@ private:
 
     std::uint64_t ObjectToId(const DispatchRef& object) override;
     DispatchRef IdToObject(std::uint64_t id) override;
+    WireRepeats* SentRepeats() override { return &m_sent; }
+    WireRepeats* ReceivedRepeats() override { return &m_received; }
 
     void SendFrame(const std::string& frame, Clock::time_point deadline);
     RpcAnswer Await(std::uint32_t id, Clock::time_point deadline);
@@ -71,6 +73,8 @@ private:
     std::string m_peer;
     std::atomic<bool> m_connected{false};
     std::uint32_t m_nextId = 1;
+    WireRepeats m_sent; // both used under m_callMutex
+    WireRepeats m_received;
     std::shared_ptr<RemoteDispatch> m_root; // held while connected: the server keeps it as long
 
     std::mutex m_callMutex; // one call at a time

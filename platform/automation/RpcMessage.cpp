@@ -9,6 +9,12 @@ namespace plat {
 
 namespace {
 
+void EndMessage(WireRepeats* repeats)
+{
+    if (repeats)
+        repeats->EndMessage();
+}
+
 const char* const kInvokeMethod = "Invoke";
 const char* const kReleaseMethod = "Release";
 // The envelope adds a few levels; an array map adds one level per variant level.
@@ -69,6 +75,7 @@ void WriteRequest(WireBuffer& buffer, std::uint32_t id, std::uint64_t object, co
             refs.push_back(static_cast<std::uint32_t>(i));
     }
     packer.pack(refs);
+    EndMessage(mapper.SentRepeats());
 }
 
 void WriteAnswer(WireBuffer& buffer, const RpcAnswer& answer, WireObjectMapper& mapper)
@@ -90,6 +97,7 @@ void WriteAnswer(WireBuffer& buffer, const RpcAnswer& answer, WireObjectMapper& 
     packer.pack_array(static_cast<std::uint32_t>(answer.RefValues.size()));
     for (const Variant& value : answer.RefValues)
         PackVariant(buffer, value, mapper);
+    EndMessage(mapper.SentRepeats());
 }
 
 void WriteRelease(WireBuffer& buffer, const RpcRelease& release)
@@ -213,6 +221,7 @@ RpcRequest RpcInbound::Request(WireObjectMapper& mapper) const
             Malformed(where + " = " + std::to_string(index) + " is not an ascending argument index");
         request.Refs.push_back(index);
     }
+    EndMessage(mapper.ReceivedRepeats());
     return request;
 }
 
@@ -242,6 +251,7 @@ RpcAnswer RpcInbound::Answer(WireObjectMapper& mapper) const
     answer.RefValues.reserve(refs);
     for (std::uint32_t i = 0; i < refs; ++i)
         answer.RefValues.push_back(ReadVariant(reader, mapper, "refValues[" + std::to_string(i) + "]"));
+    EndMessage(mapper.ReceivedRepeats());
     return answer;
 }
 

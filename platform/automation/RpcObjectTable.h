@@ -23,6 +23,8 @@ public:
 
     std::uint64_t ObjectToId(const DispatchRef& object) override;
     DispatchRef IdToObject(std::uint64_t id) override;
+    WireRepeats* SentRepeats() override { return &m_sent; }
+    WireRepeats* ReceivedRepeats() override { return &m_received; }
     // Unknown ids and surplus counts are ignored: a release has no answer.
     void Release(std::uint64_t id, std::uint64_t count);
     void Clear();
@@ -40,6 +42,9 @@ private:
     std::unordered_map<const IDispatch*, std::uint64_t> m_byObject;
     std::size_t m_maxObjects;
     std::uint64_t m_nextId;
+    // The lists the connection keeps of its values on the wire, beside its objects.
+    WireRepeats m_sent;
+    WireRepeats m_received;
 };
 
 } // namespace plat

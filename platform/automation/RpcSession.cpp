@@ -124,8 +124,7 @@ void RpcSession::Start(RpcRootFactory rootFactory)
     asio::post(m_strand, [self = shared_from_this(), factory = std::move(rootFactory)] {
         self->Guarded([&] {
             // The handshake counts towards the first call.
-            self->Arm(Clock::now() + self->m_settings.FirstCallTimeout,
-                      "no call within " + Seconds(self->m_settings.FirstCallTimeout) + " of connecting");
+            self->Arm(Wait::FirstCall);
             if (!self->m_tls)
                 return self->Begin(factory);
             self->m_tls->AsyncHandshake(
@@ -223,8 +222,7 @@ void RpcSession::Received(std::size_t count)
         return;
     if (!m_framed && count != 0) {
         m_framed = true;
-        Arm(Clock::now() + m_settings.FrameTimeout,
-            "a frame was not completed within " + Seconds(m_settings.FrameTimeout));
+        Arm(Wait::Frame);
     }
     m_have += count;
     if (!HandleBuffered())
@@ -329,8 +327,7 @@ void RpcSession::CallAside(DispatchRef object, RpcRequest request)
 {
     // The objects of the call go with it and come back with its answer: the
     // table, the socket and the gate stay on the strand.
-    Arm(Clock::now() + m_settings.FrameTimeout,
-        request.Member + " did not return within " + Seconds(m_settings.FrameTimeout));
+    Arm(Wait::Call, request.Member);
     auto back = asio::prefer(m_strand, asio::execution::outstanding_work.tracked);
     asio::post(m_loginCalls, [self = shared_from_this(), back, object = std::move(object),
                               request = std::move(request)]() mutable {
@@ -386,8 +383,7 @@ void RpcSession::SendFrame(std::string frame, bool thenClose)
     if (!m_open)
         return;
     m_out = std::move(frame);
-    Arm(Clock::now() + m_settings.FrameTimeout,
-        "an answer could not be sent within " + Seconds(m_settings.FrameTimeout));
+    Arm(Wait::Answer);
     Write([self = shared_from_this(), thenClose](asio::error_code ec, std::size_t) {
         self->m_out = std::string();
         if (ec || thenClose)
@@ -400,26 +396,63 @@ void RpcSession::Sent()
 {
     if (!m_open)
         return;
-    if (m_have != 0) {
-        m_framed = true;
-        Arm(Clock::now() + m_settings.FrameTimeout,
-            "a frame was not completed within " + Seconds(m_settings.FrameTimeout));
-    } else {
-        Arm(Clock::now() + m_settings.IdleTimeout, "idle for " + Seconds(m_settings.IdleTimeout));
-    }
+    m_framed = m_have != 0;
+    Arm(m_framed ? Wait::Frame : Wait::Idle);
     if (!HandleBuffered())
         ReadMore();
 }
 
-void RpcSession::Arm(Clock::time_point deadline, std::string reason)
+std::chrono::milliseconds RpcSession::Span(Wait wait) const
 {
-    m_deadlineReason = std::move(reason);
+    switch (wait) {
+    case Wait::FirstCall: return m_settings.FirstCallTimeout;
+    case Wait::Idle: return m_settings.IdleTimeout;
+    case Wait::Frame:
+    case Wait::Call:
+    case Wait::Answer: break;
+    }
+    return m_settings.FrameTimeout;
+}
+
+std::string RpcSession::Overdue() const
+{
+    const std::string span = Seconds(Span(m_wait));
+    switch (m_wait) {
+    case Wait::FirstCall: return "no call within " + span + " of connecting";
+    case Wait::Frame: return "a frame was not completed within " + span;
+    case Wait::Call: return m_waitingFor + " did not return within " + span;
+    case Wait::Answer: return "an answer could not be sent within " + span;
+    case Wait::Idle: break;
+    }
+    return "idle for " + span;
+}
+
+// Every call moves the deadline on two or three times, each time later than
+// before but for the step from idle to reading a frame. Setting the timer
+// anew each time cost a system call and the cancelled wait's handler, so the
+// timer is set again only for a deadline earlier than its own; when it
+// fires before the deadline of the moment, it waits on for that.
+void RpcSession::Arm(Wait wait, std::string waitingFor)
+{
+    m_wait = wait;
+    m_waitingFor = std::move(waitingFor);
+    m_deadline = Clock::now() + Span(wait);
+    if (!m_timerSet || m_deadline < m_timer.expiry())
+        SetTimer();
+}
+
+void RpcSession::SetTimer()
+{
+    m_timerSet = true;
     const std::uint64_t generation = ++m_timerGeneration;
-    m_timer.expires_at(deadline);
+    m_timer.expires_at(m_deadline);
     m_timer.async_wait([self = shared_from_this(), generation](asio::error_code ec) {
         if (ec || generation != self->m_timerGeneration || !self->m_open)
             return;
-        self->CloseFor(self->m_deadlineReason);
+        self->m_timerSet = false;
+        if (Clock::now() < self->m_deadline)
+            return self->SetTimer();
+        self->CloseFor(self->Overdue());
     });
 }
 

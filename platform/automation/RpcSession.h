@@ -75,7 +75,15 @@ private:
     void Refuse(std::uint32_t id, const ERpcLimit& limit);
     void SendFrame(std::string frame, bool thenClose);
     void Sent();
-    void Arm(Clock::time_point deadline, std::string reason);
+    // What the connection waits for, each with its own deadline.
+    enum class Wait { FirstCall, Frame, Call, Answer, Idle };
+    // Closes the connection unless the next step comes within the wait's
+    // time-out; `waitingFor` names the call a Call waits for.
+    void Arm(Wait wait, std::string waitingFor = {});
+    void SetTimer();
+    std::chrono::milliseconds Span(Wait wait) const;
+    // Why the connection is closed when its deadline has passed.
+    std::string Overdue() const;
     void CloseFor(const std::string& reason);
     void Close();
     void Log(const std::string& line) const;
@@ -101,7 +109,10 @@ private:
     bool m_framed = false; // some bytes of the next frame have arrived
     std::string m_out;
     std::uint64_t m_timerGeneration = 0;
-    std::string m_deadlineReason;
+    bool m_timerSet = false; // a wait of the timer is pending, for no later than m_deadline
+    Clock::time_point m_deadline;
+    Wait m_wait = Wait::FirstCall;
+    std::string m_waitingFor;
     bool m_open = true;
 };
 

@@ -45,8 +45,9 @@ struct RpcServerSettings {
     // PEM files of the server's certificate and private key; both empty: plain TCP.
     std::string TlsCertificateFile;
     std::string TlsKeyFile;
-    // An idle connection holds a socket and a few kilobytes, a busy one up
-    // to four times its frame; none holds a thread.
+    // An idle connection holds a socket, a few kilobytes and the lists it
+    // keeps (WireRepeats, some 60 KB at most), a busy one up to four times
+    // its frame; none holds a thread.
     std::size_t MaxConnections = 256;
     // Threads serving every connection; calls of one connection run one at a time.
     std::size_t Threads = 8;

@@ -34,6 +34,8 @@ public:
     bool AtEnd() const { return m_at == m_bytes.size(); }
     // A reader of the same bytes from another offset.
     WireReader From(std::size_t offset) const { return WireReader(m_bytes, offset); }
+    // The bytes from an offset to the end.
+    std::string_view BytesFrom(std::size_t offset) const { return m_bytes.substr(offset); }
 
 private:
     // Inline: every element of a frame is taken through it, twice over.

@@ -2,9 +2,11 @@
 
 #include "platform/automation/RpcSettings.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace plat {
 
@@ -39,6 +41,7 @@ public:
         : m_buffer(buffer)
         , m_packer(buffer)
         , m_mapper(mapper)
+        , m_repeats(mapper.SentRepeats())
     {
     }
 
@@ -47,6 +50,8 @@ public:
         const Variant& value = ref.Deref();
         if (depth > kMaxWireDepth)
             throw EOleError("Variant nested deeper than " + std::to_string(kMaxWireDepth) + " levels cannot be sent");
+        m_deepest = std::max(m_deepest, depth);
+        ++m_values;
         switch (value.Type()) {
         case VarType::Empty:
             m_packer.pack_ext(0, kWireEmpty);
@@ -74,6 +79,7 @@ public:
         }
         case VarType::Dispatch: {
             const DispatchRef object = value.AsDispatch();
+            ++m_objects;
             PackWord(m_packer, kWireObject, object ? m_mapper.ObjectToId(object) : 0);
             break;
         }
@@ -101,7 +107,7 @@ private:
     {
         const int dims = value.DimCount();
         if (dims == 1 && value.LowBound(1) == 0) {
-            PackItems(value, depth);
+            PackList(value, depth);
             return;
         }
         m_packer.pack_map(2);
@@ -114,6 +120,29 @@ private:
         }
         m_packer.pack(std::string("items"));
         PackItems(value, depth);
+    }
+
+    // A list sent before goes as the bytes it went as, unless at this depth
+    // it would nest too deep (then packing it says so).
+    void PackList(const Variant& list, int depth)
+    {
+        if (!m_repeats || list.HighBound(1) + 1 < WireRepeats::kMinCount)
+            return PackItems(list, depth);
+        int height = 0;
+        if (const std::string* bytes = m_repeats->Written(list, height); bytes && depth + height <= kMaxWireDepth) {
+            m_buffer.write(bytes->data(), bytes->size());
+            m_deepest = std::max(m_deepest, depth + height);
+            return;
+        }
+        const std::size_t start = m_buffer.Bytes.size();
+        const std::size_t objects = m_objects;
+        const std::size_t values = m_values;
+        const int deepest = std::exchange(m_deepest, depth);
+        PackItems(list, depth);
+        if (m_objects == objects)
+            m_repeats->NoteWritten(list, std::string_view(m_buffer.Bytes).substr(start), m_values - values,
+                                   m_deepest - depth);
+        m_deepest = std::max(m_deepest, deepest);
     }
 
     // Row by row: the first index changes slowest.
@@ -136,6 +165,10 @@ private:
     WireBuffer& m_buffer;
     WirePacker m_packer;
     WireObjectMapper& m_mapper;
+    WireRepeats* m_repeats;
+    std::size_t m_objects = 0; // objects packed so far
+    std::size_t m_values = 0; // values packed so far
+    int m_deepest = 0; // the deepest level packed so far
 };
 
 class Unpacker {
@@ -143,6 +176,7 @@ public:
     Unpacker(WireObjectMapper& mapper, const std::string& where)
         : m_mapper(mapper)
         , m_where(where)
+        , m_repeats(mapper.ReceivedRepeats())
     {
     }
 
@@ -150,7 +184,9 @@ public:
     {
         if (depth > kMaxWireDepth)
             Fail("nested deeper than " + std::to_string(kMaxWireDepth) + " levels");
+        const std::size_t start = reader.Offset();
         const WireItem item = reader.Next();
+        ++m_values;
         switch (item.Type) {
         case WireItem::Kind::Nil:
             return Variant::Null();
@@ -170,7 +206,7 @@ public:
         case WireItem::Kind::Ext:
             return UnpackExt(item);
         case WireItem::Kind::Array:
-            return UnpackItems(reader, Variant::CreateList(static_cast<int>(item.Count)), depth);
+            return UnpackList(reader, start, item.Count, depth);
         case WireItem::Kind::Map:
             return UnpackBoundedArray(reader, item.Count, depth);
         }
@@ -218,7 +254,27 @@ private:
         const std::uint64_t word = ReadWord(ext.Bytes);
         if (ext.ExtType == kWireDate)
             return Variant::FromDate(std::bit_cast<double>(word));
+        ++m_objects;
         return Variant(word == 0 ? DispatchRef() : m_mapper.IdToObject(word));
+    }
+
+    // A list received before is a copy of the one kept, sharing its elements;
+    // the reader's walk over the message has checked its nesting already.
+    Variant UnpackList(WireReader& reader, std::size_t start, std::uint32_t count, int depth)
+    {
+        if (!m_repeats || count < static_cast<std::uint32_t>(WireRepeats::kMinCount))
+            return UnpackItems(reader, Variant::CreateList(static_cast<int>(count)), depth);
+        std::size_t length = 0;
+        if (const Variant* kept = m_repeats->Read(reader.BytesFrom(start), count, length)) {
+            reader = reader.From(start + length);
+            return *kept;
+        }
+        const std::size_t objects = m_objects;
+        const std::size_t values = m_values;
+        Variant list = UnpackItems(reader, Variant::CreateList(static_cast<int>(count)), depth);
+        if (m_objects == objects)
+            m_repeats->NoteRead(reader.BytesFrom(start).substr(0, reader.Offset() - start), list, m_values - values);
+        return list;
     }
 
     // The elements of the array follow at the reader's position, row by row.
@@ -304,6 +360,9 @@ private:
 
     WireObjectMapper& m_mapper;
     const std::string& m_where;
+    WireRepeats* m_repeats;
+    std::size_t m_objects = 0; // objects read so far
+    std::size_t m_values = 0; // values read so far
     std::vector<Step> m_path;
 };
 

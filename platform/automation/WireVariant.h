@@ -3,6 +3,7 @@
 #include <msgpack.hpp>
 
 #include "platform/automation/WireReader.h"
+#include "platform/automation/WireRepeats.h"
 #include "platform/core/Variant.h"
 
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
     virtual std::uint64_t ObjectToId(const DispatchRef& object) = 0;
     // Raises EOleError for an id it does not know.
     virtual DispatchRef IdToObject(std::uint64_t id) = 0;
+    // The lists the connection keeps of what this side sends and receives;
+    // none unless the connection keeps them.
+    virtual WireRepeats* SentRepeats() { return nullptr; }
+    virtual WireRepeats* ReceivedRepeats() { return nullptr; }
 };
 
 // The bytes of a message being written. A frame is written in one piece:

@@ -8,6 +8,8 @@ namespace plat {
 
 namespace {
 
+constexpr const char* kDeltaRowsWhere = "element 2 (delta rows)";
+
 [[noreturn]] void Malformed(const std::string& what, const std::string& where)
 {
     throw EDatabaseError("Malformed data packet: " + where + " " + what);
@@ -194,7 +196,14 @@ Variant MakeDeltaPacket(Variant descriptors, Variant deltaRows)
 
 const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields)
 {
-    return ReadPacket(kDeltaPacketTag, packet, fields, "element 2 (delta rows)");
+    return ReadPacket(kDeltaPacketTag, packet, fields, kDeltaRowsWhere);
+}
+
+const Variant& DeltaRows(const Variant& packet)
+{
+    RequireTag(packet, kDeltaPacketTag);
+    RequireList(packet.At(2), kDeltaRowsWhere);
+    return packet.At(2);
 }
 
 Variant EncodeDeltaRow(int rowId, TUpdateStatus status, Variant oldValues, Variant newValues)

@@ -68,6 +68,9 @@ Variant& ReadDataPacket(Variant& packet, std::vector<TPacketField>& fields);
 // The descriptors as EncodeFields gives them; a kept list goes in shared, uncopied.
 Variant MakeDeltaPacket(Variant descriptors, Variant deltaRows);
 const Variant& ReadDeltaPacket(const Variant& packet, std::vector<TPacketField>& fields);
+// Checks the tag and the shape of a delta and answers its rows, leaving its
+// descriptors (packet.At(1)) unread.
+const Variant& DeltaRows(const Variant& packet);
 Variant EncodeDeltaRow(int rowId, TUpdateStatus status, Variant oldValues, Variant newValues);
 // The view refers into row, which must outlive it.
 TDeltaRow DecodeDeltaRow(const Variant& row, int columnCount);

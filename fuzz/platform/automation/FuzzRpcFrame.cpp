@@ -38,8 +38,14 @@ public:
         return object;
     }
 
+    // As a connection's: lists that come again are kept both ways.
+    plat::WireRepeats* SentRepeats() override { return &m_sent; }
+    plat::WireRepeats* ReceivedRepeats() override { return &m_received; }
+
 private:
     std::map<std::uint64_t, plat::DispatchRef> m_objects;
+    plat::WireRepeats m_sent;
+    plat::WireRepeats m_received;
 };
 
 std::string Reencode(const plat::RpcInbound& message, FuzzMapper& mapper)
@@ -61,18 +67,20 @@ std::string Reencode(const plat::RpcInbound& message, FuzzMapper& mapper)
     std::abort();
 }
 
-void Check(const std::string& payload)
+// The mapper lives for the whole stream, as a connection's does.
+void Check(const std::string& payload, FuzzMapper& mapper)
 {
-    FuzzMapper mapper;
     std::string first;
     try {
         first = Reencode(plat::RpcInbound(payload), mapper);
     } catch (const plat::EOleError&) {
         return;
     }
-    // A message once read is written in canonical form; that form reads back unchanged.
-    if (Reencode(plat::RpcInbound(first), mapper) != first)
-        std::abort();
+    // A message once read is written in canonical form; that form reads back
+    // unchanged, also once its lists are kept.
+    for (int again = 0; again < 3; ++again)
+        if (Reencode(plat::RpcInbound(first), mapper) != first)
+            std::abort();
 }
 
 } // namespace
@@ -86,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
     plat::RpcFrameDecoder decoder(kFuzzFrameLimit);
+    FuzzMapper mapper;
     std::string payload;
     try {
         for (std::size_t at = 0; at < length; at += piece) {
@@ -93,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             while (decoder.Next(payload)) {
                 if (payload.size() > kFuzzFrameLimit)
                     std::abort();
-                Check(payload);
+                Check(payload, mapper);
             }
         }
         decoder.Finish();

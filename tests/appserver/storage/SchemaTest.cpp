@@ -87,9 +87,9 @@ TEST_P(SchemaTest, ForeignKeysAreEnforced)
     }
 }
 
-// Version 4 builds SQLite's history table anew: what an older server wrote
-// must come through whole, still refusing changes, numbered as before, with
-// new entries after the old ones.
+// Versions 4 and 7 build SQLite's history table anew: what an older server
+// wrote must come through whole, still refusing changes and unknown kinds,
+// numbered as before, with new entries after the old ones.
 TEST_P(SchemaTest, AnUpgradeFromVersion3KeepsTheHistory)
 {
     ASSERT_EQ(Schema::UpgradeTo(*db, 3), 3);
@@ -122,9 +122,13 @@ TEST_P(SchemaTest, AnUpgradeFromVersion3KeepsTheHistory)
     }
 
     EXPECT_THROW(db->Execute("UPDATE CHANGE_HISTORY SET NEW_VALUE = 'X'"), StorageError);
-    EXPECT_THROW(db->Execute("INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, CHANGE_KIND, "
-                             "COLUMN_NAME, USER_ID, SERVED_BY) VALUES ('t', 'WOPMB', 'C1', 'X', 'MB001', 'U', 'd')"),
-        StorageError);
+    for (const char* kind : { "X", "u", "", "UU", "U " }) {
+        EXPECT_THROW(db->Execute("INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, CHANGE_KIND, "
+                                 "COLUMN_NAME, USER_ID, SERVED_BY) VALUES ('t', 'WOPMB', 'C1', ?, 'MB001', 'U', 'd')",
+                         { kind }),
+            StorageError)
+            << "kind '" << kind << "'";
+    }
     EXPECT_THROW(db->Execute("INSERT INTO CHANGE_HISTORY (CHANGED_AT, TABLE_NAME, RECORD_KEY, CHANGE_KIND, "
                              "COLUMN_NAME, USER_ID, SERVED_BY) VALUES ('t', 'WOPMB', 'C1234567890', 'U', 'MB001', "
                              "'U', 'd')"),

@@ -359,6 +359,33 @@ TEST_F(LoopbackTest, CallTimeOutRaisesAndTheLateAnswerIsSkipped)
     EXPECT_EQ(CallMethod(root, "Echo", {"next"}).AsString(), "next");
 }
 
+// Every call moves the connection's deadline on; the server's timer may wake
+// for a deadline already moved past, and must then wait on for the one that
+// holds, and close the connection only once that has passed.
+TEST_F(LoopbackTest, AConnectionLivesUntilItsLatestDeadlinePasses)
+{
+    using std::chrono::milliseconds;
+    RpcServerSettings settings;
+    settings.FirstCallTimeout = milliseconds(200);
+    settings.FrameTimeout = milliseconds(200);
+    settings.IdleTimeout = milliseconds(600);
+    Restart(settings);
+    auto client = Connect();
+    const Variant root = client->Root();
+    EXPECT_EQ(CallMethod(root, "Echo", {0}).AsInt(), 0);
+    // Each pause outlasts the first call's and a frame's time-out, not the idle one.
+    for (int i = 1; i <= 3; ++i) {
+        std::this_thread::sleep_for(milliseconds(350));
+        EXPECT_EQ(CallMethod(root, "Echo", {i}).AsInt(), i) << "after pause " << i;
+    }
+    std::this_thread::sleep_for(milliseconds(900));
+    EXPECT_THROW(CallMethod(root, "Echo", {4}), ERpcError);
+    std::lock_guard lock(logMutex);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) { return line.find("idle for 600 ms") != std::string::npos; }),
+              1);
+}
+
 TEST_F(LoopbackTest, StoppedServerIsALostConnection)
 {
     auto client = Connect();
