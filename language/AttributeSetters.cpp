@@ -116,6 +116,12 @@ TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, plat::TObj
 // the next component; a text that does not convert is never kept.
 void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop, const char* text)
 {
+    // Captions, hints and font names, most of a package, go straight to
+    // the setter: through SetPropText each also took a length and a switch.
+    if (prop.Kind() == plat::TTypeKind::String) {
+        prop.SetStr(object, std::string(text));
+        return;
+    }
     if (prop.Kind() != plat::TTypeKind::Integer) {
         plat::SetPropText(object, prop, text);
         return;
