@@ -1,10 +1,10 @@
 #include "language/LanguageTables.h"
 
 #include "language/RecodePair.h"
+#include "platform/core/ByteWords.h"
 #include "platform/core/Exception.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -216,35 +216,11 @@ int EntryOrRecode(std::uint16_t code, TRecodeDirection direction, unsigned char 
     return 2;
 }
 
-// Tests on eight bytes at once, the first in the lowest byte: each answers
-// in the high bit of every byte, and no byte's sum carries into the next.
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-
-constexpr std::uint64_t EveryByte(unsigned char b)
-{
-    return 0x0101010101010101ull * b;
-}
-
-std::uint64_t NonZero(std::uint64_t x)
-{
-    return (((x & kLowBits) + kLowBits) | x) & kHighBits;
-}
-
-std::uint64_t Word(const unsigned char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-// The answers of the eight bytes as bits, the first byte's lowest.
-unsigned Gather(std::uint64_t answers)
-{
-    return unsigned((answers >> 7) * 0x0102040810204080ull >> 56);
-}
+using plat::bytewords::EveryByte;
+using plat::bytewords::Gather;
+using plat::bytewords::kLowBits;
+using plat::bytewords::NonZero;
+using plat::bytewords::Word;
 
 // A pair starts at a lead byte followed by a trail byte of its code page;
 // any other byte stands alone. The last byte of a text is tested against a
@@ -278,7 +254,7 @@ struct TBig5Pairs {
         const std::uint64_t low = t & kLowBits;
         const std::uint64_t from40 = low << 1;
         const std::uint64_t from21 = low + EveryByte(0x5F);
-        return b & NonZero(low ^ kLowBits) & (from40 | (t & from21)) & kHighBits;
+        return b & NonZero(low ^ kLowBits) & (from40 | (t & from21));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,35 @@ TEST_F(PivotraConvert, InputOutOfItsCodePageIsToldAndUtf8ConvertedOnRequest)
     EXPECT_NE(m_err.find("not GB text (code page 936) at byte 2"), std::string::npos) << m_err;
     EXPECT_EQ(Run("gb2big5 --colour", "x"), 1);
     EXPECT_NE(m_err.find("unknown option --colour"), std::string::npos) << m_err;
+}
+
+// The first byte out of place is told by its place in the whole text,
+// whichever part of a long one it lies in.
+TEST_F(PivotraConvert, AByteOutOfPlaceIsToldWhereverItLies)
+{
+    struct Case {
+        const char* Direction;
+        std::string Pair;
+        std::size_t Index;
+        char Byte;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"gb2big5", "\xD6\xD0", 63, '\x80', "not GB text (code page 936) at byte 64"},
+        {"gb2big5", "\xD6\xD0", 66, '\x7F', "not GB text (code page 936) at byte 66"},
+        {"gb2big5", "\xD6\xD0", 129, '\xFF', "not GB text (code page 936) at byte 130"},
+        {"gb2big5", "\xD6\xD0", 201, '\xD6', "not GB text (code page 936) at byte 202"},
+        {"big52gb", "\xA4\xA4", 100, '\x80', "not Big5 text (code page 950) at byte 100"},
+        {"big52gb", "\xA4\xA4", 64, '\xA0', "not Big5 text (code page 950) at byte 64"},
+    };
+    for (const Case& c : cases) {
+        // One letter, then pairs: the leads are at the odd indexes.
+        std::string text = "a" + Repeat(c.Pair, 100);
+        text.resize(std::max(text.size(), c.Index + 1));
+        text[c.Index] = c.Byte;
+        ASSERT_EQ(Run(c.Direction, text), 0) << c.Told;
+        EXPECT_NE(m_err.find(c.Told), std::string::npos) << m_err;
+    }
 }
 
 TEST_F(PivotraConvert, FailuresAndMisuse)
