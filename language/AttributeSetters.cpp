@@ -15,8 +15,8 @@ std::size_t TAttributeSetters::THash::operator()(const TKeyView& key) const
     return std::hash<std::string_view>()(key.Name) ^ std::hash<const void*>()(key.Class);
 }
 
-inline TAttributeSetters::TSetter& TAttributeSetters::SetterFor(const plat::TClassInfo& type, plat::TComponent& component,
-                                                         const char* name)
+inline TAttributeSetters::TSetter& TAttributeSetters::SetterFor(const plat::TClassInfo& type,
+                                                                plat::TComponent& component, const char* name)
 {
     TSetter* guess = m_previous ? m_previous->Next : nullptr;
     if (!guess || guess->Key->Class != &type || std::strcmp(guess->Key->Name.c_str(), name) != 0) {
@@ -99,7 +99,8 @@ inline TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, pla
 
 // As SetPropText, with the number of an Integer property's text kept for
 // the next component; a text that does not convert is never kept.
-inline void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop, const char* text)
+inline void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop,
+                                      const char* text)
 {
     // Captions, hints and font names, most of a package, go straight to
     // the setter: through SetPropText each also took a length and a switch.
