@@ -15,23 +15,8 @@ std::size_t TAttributeSetters::THash::operator()(const TKeyView& key) const
     return std::hash<std::string_view>()(key.Name) ^ std::hash<const void*>()(key.Class);
 }
 
-bool TAttributeSetters::Set(const plat::TClassInfo& type, plat::TComponent& component, const char* name,
-                            const char* text)
-{
-    TSetter& setter = SetterFor(type, component, name);
-    if (!setter.Plain)
-        return false;
-    if (Apply(setter, component, text) == TOutcome::Stale) {
-        // An object on the way is of another class than when the path was
-        // resolved: resolve it again for this one.
-        Resolve(setter, component);
-        Apply(setter, component, text);
-    }
-    return true;
-}
-
-TAttributeSetters::TSetter& TAttributeSetters::SetterFor(const plat::TClassInfo& type, plat::TComponent& component,
-                                                         const char* name)
+inline TAttributeSetters::TSetter& TAttributeSetters::SetterFor(const plat::TClassInfo& type,
+                                                                plat::TComponent& component, const char* name)
 {
     TSetter* guess = m_previous ? m_previous->Next : nullptr;
     if (!guess || guess->Key->Class != &type || std::strcmp(guess->Key->Name.c_str(), name) != 0) {
@@ -87,7 +72,7 @@ void TAttributeSetters::Resolve(TSetter& setter, plat::TObject& root)
     }
 }
 
-TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, plat::TObject& root, const char* text)
+inline TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, plat::TObject& root, const char* text)
 {
     plat::TObject* object = &root;
     const std::size_t last = setter.Count - 1;
@@ -114,8 +99,15 @@ TAttributeSetters::TOutcome TAttributeSetters::Apply(TSetter& setter, plat::TObj
 
 // As SetPropText, with the number of an Integer property's text kept for
 // the next component; a text that does not convert is never kept.
-void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop, const char* text)
+inline void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const plat::TPropInfo& prop,
+                                      const char* text)
 {
+    // Captions, hints and font names, most of a package, go straight to
+    // the setter: through SetPropText each also took a length and a switch.
+    if (prop.Kind() == plat::TTypeKind::String) {
+        prop.SetStr(object, std::string(text));
+        return;
+    }
     if (prop.Kind() != plat::TTypeKind::Integer) {
         plat::SetPropText(object, prop, text);
         return;
@@ -127,6 +119,21 @@ void TAttributeSetters::Assign(TSetter& setter, plat::TObject& object, const pla
         setter.LastProp = &prop;
     }
     prop.SetOrd(object, setter.LastNumber);
+}
+
+bool TAttributeSetters::Set(const plat::TClassInfo& type, plat::TComponent& component, const char* name,
+                            const char* text)
+{
+    TSetter& setter = SetterFor(type, component, name);
+    if (!setter.Plain)
+        return false;
+    if (Apply(setter, component, text) == TOutcome::Stale) {
+        // An object on the way is of another class than when the path was
+        // resolved: resolve it again for this one.
+        Resolve(setter, component);
+        Apply(setter, component, text);
+    }
+    return true;
 }
 
 } // namespace qvx

@@ -113,9 +113,12 @@ TEST_F(LangReaderTest, WrongValueLeavesThePropertyAndTheRestApplies)
     auto* label2 = Add<plat::TLabel>("lbl2");
     const int charset = label1->Font().Charset();
     Read(R"(<frmTest>
-  <lbl1 Font.Charset="NO_SUCH_CHARSET" Caption="one" Font.Size="huge" Font.Name="Tahoma"/>
-  <lbl2 Font.Charset=" GB2312_CHARSET " Caption="two" Font.Size="12" Font.Name="Arial"/>
+  <lbl1 Font.Charset="NO_SUCH_CHARSET" Name="no name" Caption="one" Font.Size="huge" Font.Name="Tahoma"/>
+  <lbl2 Font.Charset=" GB2312_CHARSET " Caption="two" Name="lbl1" Font.Size="12" Font.Name="Arial"/>
 </frmTest>)");
+    // A text property's setter that raises: no identifier, a name taken.
+    EXPECT_EQ(label1->Name(), "lbl1");
+    EXPECT_EQ(label2->Name(), "lbl2");
     EXPECT_EQ(label1->Font().Charset(), charset);
     EXPECT_EQ(label1->Caption(), "one");
     EXPECT_EQ(label1->Font().Size(), plat::TFont().Size());
