@@ -217,7 +217,7 @@ int EntryOrRecode(std::uint16_t code, TRecodeDirection direction, unsigned char 
 }
 
 using plat::bytewords::EveryByte;
-using plat::bytewords::Gather;
+using plat::bytewords::GatherBlock;
 using plat::bytewords::kLowBits;
 using plat::bytewords::NonZero;
 using plat::bytewords::Word;
@@ -263,14 +263,9 @@ struct TBig5Pairs {
 template <typename Pairs>
 std::uint64_t PairStarts(const unsigned char* in, std::size_t left)
 {
+    if (left > 64)
+        return GatherBlock(in, [](const unsigned char* at) { return Pairs::Starts(Word(at), Word(at + 1)); });
     std::uint64_t starts = 0;
-    if (left > 64) {
-        for (unsigned group = 0; group < 8; ++group) {
-            const unsigned char* at = in + 8 * group;
-            starts |= std::uint64_t(Gather(Pairs::Starts(Word(at), Word(at + 1)))) << 8 * group;
-        }
-        return starts;
-    }
     for (std::size_t j = 0; j < left; ++j)
         starts |= std::uint64_t(Pairs::Starts(in[j], j + 1 < left ? in[j + 1] : Pairs::kNoPartner)) << j;
     return starts;

@@ -40,4 +40,16 @@ inline unsigned Gather(std::uint64_t answers)
     return unsigned(((answers & kHighBits) >> 7) * 0x0102040810204080ull >> 56);
 }
 
+// The answers of `test` (taking the place of eight bytes) for the 64 bytes
+// from `in` on, as bits in their order. The caller sees that the test reads
+// no further than the text goes.
+template <typename Test>
+std::uint64_t GatherBlock(const unsigned char* in, Test test)
+{
+    std::uint64_t bits = 0;
+    for (unsigned group = 0; group < 8; ++group)
+        bits |= std::uint64_t(Gather(test(in + 8 * group))) << 8 * group;
+    return bits;
+}
+
 } // namespace plat::bytewords

@@ -19,13 +19,9 @@ bool InRange(unsigned char c, unsigned char low, unsigned char high)
 // `left` there are, or all of them at the end.
 std::uint64_t HighBytes(const unsigned char* in, std::size_t left)
 {
-    namespace words = plat::bytewords;
+    if (left >= 64)
+        return plat::bytewords::GatherBlock(in, [](const unsigned char* at) { return plat::bytewords::Word(at); });
     std::uint64_t highs = 0;
-    if (left >= 64) {
-        for (unsigned group = 0; group < 8; ++group)
-            highs |= std::uint64_t(words::Gather(words::Word(in + 8 * group))) << 8 * group;
-        return highs;
-    }
     for (std::size_t j = 0; j < left; ++j)
         highs |= std::uint64_t(in[j] >= 0x80) << j;
     return highs;
